@@ -1,0 +1,26 @@
+# The two commands: `make play` builds and starts the game; `make test` builds with sanitizers and runs the tests.
+# Both install the missing Debian packages first (as root; otherwise they print the apt-get line to run).
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: play test deps build-release build-test clean
+
+play: deps build-release
+	./build/release/game/zorbic
+
+test: deps build-test
+	cd build/test && ctest --output-on-failure -j$(JOBS)
+
+deps:
+	@./scripts/install-deps
+
+build-release:
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZORBIC_TESTS=OFF -DZORBIC_BENCH=OFF
+	cmake --build build/release -j$(JOBS)
+
+build-test:
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZORBIC_SANITIZE=ON
+	cmake --build build/test -j$(JOBS)
+
+clean:
+	rm -rf build

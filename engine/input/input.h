@@ -1,0 +1,43 @@
+#pragma once
+// Touch dispatch and the accelerometer.
+//
+// One touch at a time. Each phase is offered to the topmost object under the point that has a touch handler and
+// can be hit (visible, or hit-testable; parents visible); a handler returning true consumes it, false passes it
+// to the next such object below. An object holding the focus receives every phase wherever the point is, until
+// the focus is released (or the object is removed). A group with a handler is hit where any descendant is hit.
+// Hit tests use each object's own box, transformed exactly (rotated and flipped objects included).
+
+#include <functional>
+
+#include "display/display.h"
+
+namespace eng {
+
+// Touch focus (capture). nullptr releases it.
+void setFocus(DisplayObject* obj);
+DisplayObject* focus();
+
+// Feed one touch phase at a point in content coordinates as seen on screen (the engine converts it into the
+// stage's own coordinates for handlers). Used by the window's mouse/finger events and by the command protocol.
+void injectTouch(Phase phase, float screenX, float screenY);
+
+// While blocked, touches that would reach objects inside `layer` are swallowed (the scene manager blocks the
+// scenes for the moment of a change). Objects outside it (overlays, alerts) still receive touches.
+void setTouchBlockedLayer(const Group* layer, bool blocked);
+
+// Would a touch at this screen point reach a handler of `obj` (ignoring what lies above it)?
+bool isTouchable(const DisplayObject& obj);
+
+struct AccelEvent {
+  // Gravity per device axis in g. Held normally in landscape: xGravity = -1. Turned upside down: xGravity = +1.
+  float xGravity = -1, yGravity = 0, zGravity = 0;
+  bool isShake = false;
+};
+
+// Deliver one accelerometer event to the listeners (time/time.h: onAccelerometer).
+void injectAccelerometer(const AccelEvent& e);
+
+// How the device is being held. The engine sends a reading of this every step (as a real sensor streams).
+void setDeviceGravity(float gx, float gy, float gz);
+
+}  // namespace eng

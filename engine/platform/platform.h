@@ -1,0 +1,80 @@
+#pragma once
+// The window or headless runner, the main loop, platform information, application events, files, addresses and
+// the command protocol that tests and scripts drive the game through.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng::platform {
+
+struct Options {
+  bool headless = false;
+  std::optional<uint32_t> seed;    // --seed N
+  std::string documentsDir;        // --documents DIR (default: SDL's preference path)
+  int width = 1440, height = 960;  // --size WxH: window or headless screen size in pixels
+  std::string platformName;        // --platform NAME (default: SDL_GetPlatform(), e.g. "Linux", "Mac OS X")
+  std::string platformVersion;     // --platform-version V (default: the OS release)
+  std::string script;              // --script FILE (headless; default: standard input)
+  std::string assetDir;            // --assets DIR (default: the build's asset folder)
+};
+// Parses the command line; unknown flags are reported on standard error and ignored.
+Options parseOptions(int argc, char** argv);
+
+// Runs the game: sets up SDL (a window, or the offscreen driver when headless), calls `startup` once, then runs
+// the loop until the application exits. In headless runs time moves only by the script's commands.
+int run(const Options& options, const std::function<void()>& startup);
+const Options& options();
+bool isHeadless();
+// Sets the engine up headless and runs `startup`, without entering the loop: tests then drive it with
+// runCommandLine. shutdown() tears everything down so the next test starts from nothing.
+void startHeadless(const Options& options, const std::function<void()>& startup);
+void shutdown();
+
+// Where things are.
+std::string documentsDir();                      // ends without a slash
+std::string assetPath(const std::string& file);  // full path of an asset by its file name
+std::string platformName();
+std::string platformVersion();
+
+// Files in the documents folder. A write goes to a temporary file, is flushed and renamed over the old one, so a
+// crash mid-write never leaves a half-written file.
+std::optional<std::string> readDocument(const std::string& name);
+bool writeDocument(const std::string& name, const std::string& content);
+
+// Opens an address with the system (never through a shell); also recorded for the protocol.
+void openURL(const std::string& url);
+std::vector<std::string> takeOpenedURLs();
+
+enum class AppEvent { Suspend, Resume, Exit };
+void onAppEvent(std::function<void(AppEvent)> handler);
+void requestExit();  // ends the loop after sending Exit
+void setStatusBarHidden(bool hidden);  // no status bar on a desktop; kept for the game's start-up
+
+// ---- The command protocol ----
+// Extra commands the game adds (e.g. "ads", "video"). The handler returns false and sets `error` for bad args.
+using CommandHandler = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+void registerCommand(const std::string& name, CommandHandler handler);
+// Runs one protocol line (as from a script); errors are reported on standard error with the line number.
+void runCommandLine(const std::string& line, int lineNumber);
+
+// The dump: one JSON line with the protocol's fields in their fixed order. The engine fills "scene", "alerts",
+// "sounds", "music", "urls" and "objects"; the game provides the others as JSON texts (absent ones are null).
+void setDumpField(const std::string& field, std::function<std::string()> jsonValue);
+std::string dumpLine();
+// Where the protocol's output lines (dump) go: standard output by default.
+void setProtocolOutput(std::function<void(const std::string& line)> out);
+
+// Quotes a text as a JSON string.
+std::string jsonString(const std::string& s);
+
+// Keys on a desktop: "S" shakes the device, "U" turns it upside down (again: back upright), "F1" shows the help
+// overlay, "F11" toggles full screen. The protocol's `key NAME` presses one.
+void pressKey(const std::string& name);
+
+// Screenshot of the current frame at the window's size, as the player sees it.
+bool screenshot(const std::string& pngPath);
+
+}  // namespace eng::platform
