@@ -1,0 +1,43 @@
+#pragma once
+// The state of a run that outlives the scenes: the clock, the lives, the HUD, and the continue offer.
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class Group;
+}
+
+void startMainTimer();  // a second start while running does nothing
+void stopMainTimer();   // the clock keeps its value
+int getTime();          // whole seconds on the run clock
+int getLives();
+void setGameLives(int lives);
+void resetGameComponents();  // clock 0, lives 10, numberOfQuestions 0 (the clock is not stopped)
+void showHUD();
+void hideHUD();
+// Takes n lives, plays "incorrect", updates the HUD; at zero or less stops the clock and offers a continue.
+void loseLife(int n);
+// Flips the whole stage left to right in a Mirror run; otherwise nothing.
+void doMirrorMode();
+// Sets the stage back to unflipped (the end screens).
+void undoMirrorMode();
+
+void startSnowfall();
+void showSnowfall();
+void stopSnowfall();
+void hideSnowfall();
+
+// Builds the HUD (hidden) on the stage. Start-up only.
+void buildHUD();
+// True while the continue offer is on screen.
+bool isContinueOfferShowing();
+
+namespace continuescreen {
+// Builds the continue offer on top of everything and returns its group. The decision receives "yes" after a
+// completed video, or "no" when the player closes the offer.
+eng::Group* create(std::function<void(const std::string& decision)> decide);
+}  // namespace continuescreen
+
+// The continue decision: "yes" continues the run in the current question; "no" ends it on its end screen.
+void decideContinue(const std::string& decision);

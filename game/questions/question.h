@@ -1,0 +1,86 @@
+#pragma once
+// The frame every question scene stands on: the entry count, the background, the red title, the HUD on top and
+// the mirror flip last; the success and failure paths; and the scene terms (miss catcher, touch shield, hot spot,
+// plain drag, white-out) so that no scene writes them again.
+//
+// A scene reads top to bottom like its description:
+//
+//   class Question7 : public QuestionScene {
+//    public:
+//     Question7() : QuestionScene({.number = 7, .title = "...", .titleWidth = 400}) {
+//       ... objects, back to front ...
+//       finishFrame();   // HUD last, then the mirror flip
+//     }
+//   };
+//   ENG_REGISTER_SCENE(Question7);
+
+#include <functional>
+#include <string>
+
+#include "core/globals.h"
+#include "core/run.h"
+#include "eng.h"
+#include "questions/helperfunctions.h"
+
+struct QuestionFrame {
+  int number = 1;
+  std::string title;
+  float titleWidth = 400;
+  int titleSize = 22;           // questionTextSize + 2; 20 where the scene says so
+  bool twoLineTitle = false;    // y = questionTitlePosition2Lines instead of questionTitlePosition
+  std::string background;       // empty: BG_NAME
+  eng::Color titleColor{220, 0, 0};
+};
+
+class QuestionScene : public eng::Scene {
+ public:
+  explicit QuestionScene(const QuestionFrame& frame);
+
+  int number() const { return number_; }
+  const std::string& nextScene() const { return next_; }
+
+ protected:
+  // The HUD on top of everything built so far, then the mirror flip. Last line of every constructor.
+  void finishFrame();
+
+  // ---- success ----
+  void goNext();                          // change to the next scene at once
+  void goNextAfter(int ms);               // from a one-shot timer
+  void flashAndGoNext(eng::DisplayObject* obj);  // showObjectFlash, then the next scene when the pop ends
+  void popAndGoNext(eng::DisplayObject* obj);    // showPop, then the next scene when the pop ends
+
+  // ---- failure ----
+  // Before a loss of n lives that will take the last ones, stopMovingParts() runs (the last-life guard), so
+  // nothing moves, fires or solves itself under the continue offer.
+  void loseLives(int n = 1);
+  // True when lives remain after a loss (the scene's own follow-up runs only then).
+  bool livesRemain() const;
+  // A scene with per-frame listeners, accelerometer listeners or repeating timers stops them here.
+  virtual void stopMovingParts() {}
+
+  // ---- scene terms ----
+  // Invisible full-screen rectangle (bleed bands included) that still takes touches: one that begins on it costs
+  // a life (loseLives(1)). Put it above the background, below the objects meant to be touched.
+  eng::Rect* addMissCatcher();
+  // Invisible full-screen rectangle on top of the root group that swallows every touch (after a success).
+  eng::Rect* addTouchShield();
+  // Invisible hit-testable rectangle (centre x, y) taking touches meant for a spot; the handler runs on began.
+  eng::Rect* addHotSpot(float x, float y, float w, float h, std::function<void()> onTouch);
+  // A white full-screen rectangle fading from opaque to transparent in 1000 ms, then removed. In the scene
+  // (parent = view) or on the stage, over the next scene (parent = nullptr).
+  eng::Rect* whiteOut(eng::Group* parent);
+  // The scene's plain drag: began captures the touch, moved puts the object's centre on the finger (no grab
+  // offset, no clamping; horizontalOnly keeps y), ended or cancelled releases and judges the drop.
+  void addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
+                    bool horizontalOnly = false);
+
+  eng::Image* background = nullptr;
+  eng::Text* title = nullptr;
+
+ private:
+  int number_;
+  std::string next_;
+};
+
+// Full-screen box (the visible width and height, centred on the content area).
+eng::Rect* newFullScreenRect(eng::Group* parent);
