@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "screens/answersList.h"
+
+namespace {
+
+using answersList::answersText;
+
+std::string prefixOf(int n) { return " Q" + std::to_string(n) + ": "; }
+
+int sentenceEnds(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                        [](char c) { return c == '.' || c == '!' || c == '?'; }));
+}
+
+TEST(AnswersList, EntryZeroIsEmpty) { EXPECT_TRUE(answersText[0].empty()); }
+
+TEST(AnswersList, EveryEntryStartsWithItsOwnNumberAndEndsWithAFullStop) {
+  for (int n = 1; n <= 45; ++n) {
+    const std::string& text = answersText[n];
+    SCOPED_TRACE("Question " + std::to_string(n));
+    EXPECT_EQ(text.rfind(prefixOf(n), 0), 0u) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '.') << text;
+  }
+}
+
+// The sheet is read on a phone in a narrow column: short entries, the snowman walk-through excepted.
+TEST(AnswersList, EntriesStayShortExceptTheSnowmanWalkThrough) {
+  for (int n = 1; n <= 45; ++n) {
+    const std::string& text = answersText[n];
+    SCOPED_TRACE("Question " + std::to_string(n));
+    if (n == 22) {
+      EXPECT_EQ(sentenceEnds(text), 8) << text;
+      EXPECT_GE(text.size(), 450u);
+      EXPECT_LE(text.size(), 620u);
+    } else {
+      EXPECT_GE(text.size(), 25u);
+      EXPECT_LE(text.size(), 230u) << text;
+      EXPECT_GE(sentenceEnds(text), 1);
+      EXPECT_LE(sentenceEnds(text), 4) << text;
+    }
+  }
+}
+
+// A device motion is told in the player's terms, with the desktop key beside it, and only there.
+TEST(AnswersList, DeviceMotionsCarryTheirDesktopKey) {
+  const std::string shake = "[desktop: press S]";
+  const std::string upsideDown = "[desktop: press U to turn it upside down]";
+  const std::set<int> shakes = {1, 23, 37};
+  const std::set<int> turns = {10, 26};
+  for (int n = 1; n <= 45; ++n) {
+    const std::string& text = answersText[n];
+    SCOPED_TRACE("Question " + std::to_string(n));
+    const bool wantsShake = shakes.count(n) > 0;
+    const bool wantsTurn = turns.count(n) > 0;
+    EXPECT_EQ(text.find(shake) != std::string::npos, wantsShake) << text;
+    EXPECT_EQ(text.find(upsideDown) != std::string::npos, wantsTurn) << text;
+    if (wantsShake) {
+      EXPECT_NE(text.find("hake your device"), std::string::npos) << text;
+    }
+    if (wantsTurn) {
+      EXPECT_NE(text.find("Turn your device upside down"), std::string::npos) << text;
+    }
+    if (!wantsShake && !wantsTurn) {
+      EXPECT_EQ(text.find("[desktop"), std::string::npos) << text;
+    }
+  }
+}
+
+struct SpotCheck {
+  int question;
+  std::vector<std::string> inOrder;  // each must appear after the one before it
+};
+
+const std::vector<SpotCheck> kSpotChecks = {
+    {2, {"orange", "green", "red", "blue"}},
+    {3, {"10 times"}},
+    {4, {"$42.13"}},
+    {5, {"25th", "changes from play to play"}},
+    {7, {"\"Stuff\"", "stocking"}},
+    {9, {"red button", "changes from play to play"}},
+    {12, {"five icicles", "change from play to play"}},
+    {13, {"nail", "wreath onto the nail", "changes from play to play"}},
+    {14, {"purple", "green", "red", "\"yellow\""}},
+    {15, {"blue", "red", "yellow", "\"chimney\"", "two lives"}},
+    {16, {"mug", "Heat"}},
+    {17, {"25 points", "25"}},
+    {18, {"3 if it says left", "7 if it says right", "changes from play to play"}},
+    {19, {"G, I, N, G, E, R, B, R, E, A, D"}},
+    {20, {"\"Bake\"", "425", "Bake button"}},
+    {21, {"orange", "green", "red", "blue"}},
+    {22, {"\"snowman\"", "large", "medium", "onto the large", "third time", "small", "onto the medium", "on the right", "face", "hat", "on the left"}},
+    {23, {"5 times", "shake"}},
+    {24, {"14 times", "15", "random"}},
+    {25, {"$42.13", "4, 2, 1, 3"}},
+    {26, {"12", "36"}},
+    {27, {"Blitzen", "Comet", "Cupid", "Dancer", "Dasher", "Donner", "Prancer", "Rudolph", "Vixen"}},
+    {28, {"hook at the top", "\"string\"", "three"}},
+    {29, {"fourth star"}},
+    {30, {"missing", "bottom right"}},
+    {31, {"changes from play to play"}},
+    {32, {"seeds", "water glass", "\"Christmas\"", "candy cane"}},
+    {33, {"sum", "change from play to play"}},
+    {34, {"14 times", "14"}},
+    {35, {"elf", "random"}},
+    {36, {"up", "10 seconds", "3 lives"}},
+    {38, {"\"real Santa\""}},
+    {39, {"further left", "front skate first", "take turns"}},
+    {40, {"Eight", "random"}},
+    {41, {"smallest"}},
+    {42, {"\"egg\"", "carton", "arrow"}},
+    {43, {"gift on the right", "Mirror mode", "left"}},
+    {44, {"eight windows", "1.2 seconds"}},
+    {45, {"nose", "Rudolph", "three carrots"}},
+};
+
+TEST(AnswersList, KeyFactsAppearInTheirOwnEntriesInOrder) {
+  for (const SpotCheck& check : kSpotChecks) {
+    const std::string& text = answersText[check.question];
+    SCOPED_TRACE("Question " + std::to_string(check.question));
+    std::size_t from = prefixOf(check.question).size();
+    for (const std::string& fact : check.inOrder) {
+      const std::size_t at = text.find(fact, from);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "\"" << fact << "\" missing or out of order in: " << text;
+        break;
+      }
+      from = at + fact.size();
+    }
+  }
+}
+
+// The snowman's parts go right side, then the middle, then left side: never the left before the right.
+TEST(AnswersList, SnowmanPartsGoFromRightToLeft) {
+  const std::string& text = answersText[22];
+  const std::size_t right = text.find("glove on the right");
+  const std::size_t middle = text.find("face and the hat");
+  const std::size_t left = text.find("glove on the left");
+  ASSERT_NE(right, std::string::npos);
+  ASSERT_NE(middle, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(right, middle);
+  EXPECT_LT(middle, left);
+}
+
+}  // namespace
