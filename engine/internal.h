@@ -32,7 +32,12 @@ AccelEvent& deviceReading();
 // scene/: called from step(): finishes a pending change when its 50 ms have passed.
 void sceneManagerStep();
 
-// Resets the whole engine state (stage, timers, scenes, alerts...) for unit tests.
+// Resets the whole engine state (stage, timers, scenes, alerts...) for unit tests. It calls the two below.
 void resetForTests();
+// platform/: forgets the opened addresses, the protocol's clock carry, suspension, the help overlay and the
+// app-event handlers (registered commands and dump fields stay: the game registers them once per process).
+void resetPlatformForTests();
+// ui/: forgets the open alert boxes.
+void resetUiForTests();
 
 }  // namespace eng::detail

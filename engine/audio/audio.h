@@ -8,6 +8,11 @@
 
 namespace eng::audio {
 
+// Opens the audio device, or runs silent when there is none (the platform calls it before start-up; calling it
+// again is harmless). quit() closes it again, so a later init() starts from nothing.
+void init();
+void quit();
+
 using SoundId = int;  // 0 = none
 // Loads an effect from the asset folder. `label` is how the protocol reports it when played.
 SoundId loadSound(const std::string& file, const std::string& label);

@@ -76,7 +76,9 @@ class VideoView : public DisplayObject {
   const std::string& clip() const { return clip_; }
   std::function<void()> onEnded;                // called once when the clip reaches its end
   // Engine internals.
-  int currentFrame() const;
+  int currentFrame() const;  // 1-based; 0 before a clip is loaded
+  // The asset the renderer draws for the current frame ("clips/<name>/frame_0001.png"), empty without a clip.
+  std::string frameFile() const;
   void advance(float seconds);
 
  private:
