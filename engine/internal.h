@@ -1,12 +1,17 @@
 #pragma once
 // Seams between the engine's own modules. Not for game code.
 
+#include <cstdint>
 #include <string>
 
 #include "display/display.h"
 #include "input/input.h"
 
 struct SDL_Renderer;
+
+namespace eng {
+class Scope;
+}
 
 namespace eng::detail {
 
@@ -31,9 +36,35 @@ AccelEvent& deviceReading();
 
 // scene/: called from step(): finishes a pending change when its 50 ms have passed.
 void sceneManagerStep();
+// scene/: the scope of the scene on screen (the newest one), or the process scope before the first scene.
+Scope* onScreenScope();
 
-// Resets the whole engine state (stage, timers, scenes, alerts...) for unit tests. It calls the two below.
+// time/: whoever dispatches a handler (a touch, an alert button) makes the scene on screen the current scope for
+// it, so what the handler starts belongs to that scene; the previous current scope comes back afterwards.
+//   { detail::CurrentScopeGuard g(detail::onScreenScope()); guarded([&] { ... }); }
+struct CurrentScopeGuard {
+  explicit CurrentScopeGuard(Scope* s);
+  ~CurrentScopeGuard();
+  CurrentScopeGuard(const CurrentScopeGuard&) = delete;
+  CurrentScopeGuard& operator=(const CurrentScopeGuard&) = delete;
+  Scope* saved;
+};
+// time/: a fresh id in the one id space of timers, transitions and listeners, for Handles of other kinds (alerts),
+// so that Handle::cancel() on them never hits a timer that happens to share the number.
+uint32_t newHandleId();
+
+// physics/: the world of a scope that has ended is destroyed with its bodies and joints.
+void destroyPhysicsWorldOf(const Scope* s);
+
+// Resets the whole engine state (stage, timers, scenes, alerts...) for unit tests. It calls the ones below.
 void resetForTests();
+// display/: empties the stage and the overlay, the focus, the touch block and the default fill colour.
+void resetDisplayForTests();
+// scene/, physics/, audio/: the scene on screen and any pending change (registrations stay), every world,
+// the loaded sounds, the music and the played labels.
+void resetScenesForTests();
+void resetPhysicsForTests();
+void resetAudioForTests();
 // platform/: forgets the opened addresses, the protocol's clock carry, suspension, the help overlay and the
 // app-event handlers (registered commands and dump fields stay: the game registers them once per process).
 void resetPlatformForTests();
