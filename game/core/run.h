@@ -28,8 +28,12 @@ void showSnowfall();
 void stopSnowfall();
 void hideSnowfall();
 
+// The run clock 0 and the lives 5, with no clock running: the state before the first run (start-up).
+void initRunState();
 // Builds the HUD (hidden) on the stage. Start-up only.
 void buildHUD();
+// What a touch on the HUD's answer button does (on the touch phase began; the button consumes every phase).
+void setAnswerButtonHandler(std::function<void()> onTouch);
 // True while the continue offer is on screen.
 bool isContinueOfferShowing();
 

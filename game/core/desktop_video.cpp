@@ -1,0 +1,151 @@
+// The desktop's rewarded-video service: a short clip of our own, full screen in the overlay, with a countdown to
+// the reward and a close button that skips it. Headless runs never finish it by themselves: the protocol's
+// `video completed|failed|skipped` says how it ends, and `ads available|unavailable` whether one is ready.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/admanager.h"
+#include "core/globals.h"
+#include "eng.h"
+
+namespace {
+
+constexpr float kFallbackSeconds = 5;  // when the clip cannot be loaded, the countdown alone runs this long
+
+class DesktopVideoService;
+DesktopVideoService* current = nullptr;  // the service the protocol's commands act on
+
+class DesktopVideoService : public RewardedVideoService {
+ public:
+  DesktopVideoService() { current = this; }
+  ~DesktopVideoService() override {
+    if (current == this) current = nullptr;
+  }
+
+  void init(const std::string& gameId, std::function<void(const VideoEvent&)> listener) override {
+    listener_ = std::move(listener);
+    registerCommands();
+  }
+
+  bool isReady(const std::string& placement) const override { return ready_ && !isShowing(); }
+
+  void show(const std::string& placement) override {
+    if (isShowing()) return;
+    if (!ready_) {
+      report("failed");
+      return;
+    }
+    openPlayer();
+  }
+
+  bool isShowing() const override { return static_cast<bool>(player_); }
+
+  void setReady(bool ready) { ready_ = ready; }
+
+  // Closes the player, then tells the gateway how the video ended.
+  void finish(const std::string& phase) {
+    if (eng::Group* p = player_.get()) p->removeSelf();
+    player_ = {};
+    report(phase);
+  }
+
+ private:
+  void report(const std::string& phase) {
+    if (listener_) listener_(VideoEvent{phase});
+  }
+
+  void openPlayer() {
+    eng::Group* player = eng::newGroup(&eng::overlay());
+    player_ = player;
+    const float w = maxVisibleX - minVisibleX, h = maxVisibleY - minVisibleY;
+    const float cx = (minVisibleX + maxVisibleX) / 2, cy = (minVisibleY + maxVisibleY) / 2;
+
+    eng::Rect* backdrop = eng::newRect(player, cx, cy, w + 20, h + 20);
+    backdrop->setFillColor(0, 0, 0);
+    backdrop->setTouchHandler([](const eng::Touch&) { return true; });
+
+    eng::ui::VideoView* clip = eng::ui::newVideoView(player, WIDTH / 2, HEIGHT / 2, WIDTH, HEIGHT);
+    float seconds = kFallbackSeconds;
+    if (clip->load("RewardedClip") && clip->duration() > 0) {
+      seconds = clip->duration();
+      clip->play();
+    } else {
+      eng::Text* title = eng::newText(player, {.text = "Rewarded Video", .x = WIDTH / 2, .y = HEIGHT / 2,
+                                               .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
+      title->setFillColor(255, 255, 255);
+    }
+
+    eng::Text* countdown = eng::newText(player, {.text = countdownText(seconds), .x = minVisibleX + 10,
+                                                 .y = minVisibleY + 15, .font = TEXT, .fontSize = 18});
+    countdown->anchorX = 0;
+    countdown->setFillColor(255, 255, 255);
+
+    eng::Image* close = eng::newImage(player, "CloseButton.png", 40, 40);
+    close->x = maxVisibleX - 25;
+    close->y = minVisibleY + 25;
+    close->setTouchHandler([this](const eng::Touch& t) {
+      // Headless runs end a video only by the protocol's command.
+      if (t.phase == eng::Phase::Began && !eng::platform::isHeadless()) finish("skipped");
+      return true;
+    });
+
+    auto elapsed = std::make_shared<double>(0);
+    eng::Ref<eng::Text> countdownRef = countdown;
+    eng::onEnterFrame(
+        [this, elapsed, seconds, countdownRef] {
+          *elapsed += eng::kStepMs / 1000;
+          const double left = std::max(0.0, seconds - *elapsed);
+          if (eng::Text* c = countdownRef.get()) {
+            const std::string text = countdownText(static_cast<float>(left));
+            if (c->text() != text) c->setText(text);
+          }
+          if (left <= 0 && !eng::platform::isHeadless()) finish("completed");
+        },
+        eng::Owner::object(player));
+  }
+
+  static std::string countdownText(float secondsLeft) {
+    return "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft)));
+  }
+
+  static void registerCommands() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    eng::platform::registerCommand("ads", [](const std::vector<std::string>& args, std::string& error) {
+      if (args.size() != 1 || (args[0] != "available" && args[0] != "unavailable")) {
+        error = "usage: ads available|unavailable";
+        return false;
+      }
+      if (!current) {
+        error = "no rewarded-video service";
+        return false;
+      }
+      current->setReady(args[0] == "available");
+      return true;
+    });
+    eng::platform::registerCommand("video", [](const std::vector<std::string>& args, std::string& error) {
+      if (args.size() != 1 || (args[0] != "completed" && args[0] != "failed" && args[0] != "skipped")) {
+        error = "usage: video completed|failed|skipped";
+        return false;
+      }
+      if (!current || !current->isShowing()) {
+        error = "no video is showing";
+        return false;
+      }
+      current->finish(args[0]);
+      return true;
+    });
+  }
+
+  std::function<void(const VideoEvent&)> listener_;
+  bool ready_ = true;
+  eng::Ref<eng::Group> player_;
+};
+
+}  // namespace
+
+std::unique_ptr<RewardedVideoService> newDesktopVideoService() { return std::make_unique<DesktopVideoService>(); }

@@ -1,0 +1,71 @@
+#include "core/protocol_fields.h"
+
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "core/admanager.h"
+#include "core/globals.h"
+#include "core/run.h"
+#include "core/settings.h"
+#include "eng.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string hudText(int index) {
+  if (!HUD || HUD->numChildren() <= index || HUD->child(index)->kind() != eng::Kind::Text) return "";
+  return static_cast<const eng::Text*>(HUD->child(index))->text();
+}
+
+json hud() {
+  if (!HUD) return nullptr;
+  bool visible = HUD->numChildren() > 0;
+  for (int i = 0; i < HUD->numChildren(); ++i) visible = visible && HUD->child(i)->alpha >= 1;
+  return {{"visible", visible}, {"time", hudText(0)}, {"lives", hudText(1)}};
+}
+
+json save() {
+  json out = json::object();
+  for (const auto& [key, value] : settings::all()) {
+    std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+  }
+  return out;
+}
+
+json analyticsSinceLastDump() {
+  json out = json::array();
+  for (const auto& e : analytics::takeEvents()) {
+    json params = json::object();
+    for (const auto& [k, v] : e.params) params[k] = v;
+    out.push_back({{"event", e.name}, {"params", params}});
+  }
+  return out;
+}
+
+void field(const std::string& name, std::function<json()> value) {
+  eng::platform::setDumpField(name, [value = std::move(value)] { return value().dump(); });
+}
+
+}  // namespace
+
+void registerProtocolFields() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  field("time", [] { return getTime(); });
+  field("lives", [] { return getLives(); });
+  field("numberOfQuestions", [] { return numberOfQuestions; });
+  field("currentQuestion", [] { return currentQuestion; });
+  field("playerMode", [] { return playerMode; });
+  field("wantsMirrorMode", [] { return wantsMirrorMode; });
+  field("hud", hud);
+  field("continueOffer", [] { return isContinueOfferShowing(); });
+  field("video", []() -> json {
+    if (admanager && admanager->service().isShowing()) return "showing";
+    return nullptr;
+  });
+  field("save", save);
+  field("analytics", analyticsSinceLastDump);
+  field("reviewRequests", [] { return storeReviewRequests(); });
+}
