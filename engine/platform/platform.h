@@ -66,6 +66,8 @@ void setDumpField(const std::string& field, std::function<std::string()> jsonVal
 std::string dumpLine();
 // Where the protocol's output lines (dump) go: standard output by default.
 void setProtocolOutput(std::function<void(const std::string& line)> out);
+// Where the protocol's error lines ("line 3: ...") go: standard error by default.
+void setProtocolErrorOutput(std::function<void(const std::string& line)> err);
 
 // Quotes a text as a JSON string.
 std::string jsonString(const std::string& s);
