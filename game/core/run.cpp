@@ -146,21 +146,27 @@ void loseLife(int n) {
   }
 }
 
+ContinueRoutes& continueRoutes() {
+  static ContinueRoutes routes;
+  return routes;
+}
+
 void decideContinue(const std::string& decision) {
+  const ContinueRoutes& routes = continueRoutes();
   if (decision == "yes") {
     startMainTimer();
     setGameLives(10);
-    eng::gotoScene("Question" + std::to_string(currentQuestion));
+    eng::gotoScene(routes.questionPrefix + std::to_string(currentQuestion));
   } else if (playerMode == "endurance") {
     // The end screen is built inside the change, so it reads the finished run before the reset.
-    eng::gotoScene("gamecomplete");
+    eng::gotoScene(routes.gamecomplete);
     hideHUD();
     stopMainTimer();
     resetGameComponents();
     startSnowfall();
   } else {
     startSnowfall();
-    eng::gotoScene("gameover");
+    eng::gotoScene(routes.gameover);
     hideHUD();
     stopMainTimer();
     resetGameComponents();

@@ -45,3 +45,12 @@ eng::Group* create(std::function<void(const std::string& decision)> decide);
 
 // The continue decision: "yes" continues the run in the current question; "no" ends it on its end screen.
 void decideContinue(const std::string& decision);
+
+// The scenes the continue decision changes to: "Question" followed by currentQuestion, "gameover",
+// "gamecomplete". Tests point them at scenes of their own.
+struct ContinueRoutes {
+  std::string questionPrefix = "Question";
+  std::string gameover = "gameover";
+  std::string gamecomplete = "gamecomplete";
+};
+ContinueRoutes& continueRoutes();
