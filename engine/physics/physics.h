@@ -36,6 +36,8 @@ bool addBody(DisplayObject* obj, const BodyDef& def);
 void removeBody(DisplayObject* obj);
 bool hasBody(const DisplayObject* obj);
 
+// Units, as a typical mobile engine has them: density in kg per square metre of shape (a 30 x 30 box of density 1
+// weighs 1 kg), impulses in kg m/s (newton-seconds) as given, applied at a point in stage coordinates.
 void applyLinearImpulse(DisplayObject* obj, float ix, float iy, float atX, float atY);
 void setLinearVelocity(DisplayObject* obj, float vx, float vy);  // content units per second
 Point linearVelocity(const DisplayObject* obj);

@@ -48,7 +48,9 @@ class Owner {
 
 constexpr int kForever = 0;
 
-// Calls fn after ms milliseconds, `iterations` times in all (kForever: until cancelled), ms apart.
+// Calls fn after ms milliseconds, `iterations` times in all (kForever: until cancelled), ms apart. A timer started
+// at time t fires on the first step whose clock reads t + ms or later, then at t + 2 ms, t + 3 ms... (multiples of ms); at most once a step.
+// Due timers fire in the order of their due times, then of their creation.
 Handle performWithDelay(int ms, std::function<void()> fn, int iterations = 1, Owner owner = Owner::current());
 
 enum class Easing {
@@ -87,7 +89,9 @@ uint64_t frameCount();
 constexpr int kStepsPerSecond = 60;
 constexpr double kStepMs = 1000.0 / kStepsPerSecond;
 
-// Runs one step: due timers, transitions, per-frame listeners, physics, then destroys removed objects.
+// Runs one step, in this order: due timers, transitions, per-frame listeners, physics, the device's accelerometer
+// reading to its listeners, the end of a finished change of scene, then destroys removed objects. What a step
+// starts (a timer of 0 ms, a transition) first runs on the next step.
 void step();
 
 // Everything that runs a callback goes through here: an exception ends that callback only, the game goes on.
