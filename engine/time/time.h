@@ -49,8 +49,8 @@ class Owner {
 constexpr int kForever = 0;
 
 // Calls fn after ms milliseconds, `iterations` times in all (kForever: until cancelled), ms apart. A timer started
-// at time t fires on the first step whose clock reads t + ms or later, then at t + 2 ms, t + 3 ms... (multiples of ms); at most once a step.
-// Due timers fire in the order of their due times, then of their creation.
+// at time t fires on the first step whose clock reads t + ms or later, then at t + 2 ms, t + 3 ms and so on
+// (multiples of ms), at most once a step. Due timers fire in the order of their due times, then of creation.
 Handle performWithDelay(int ms, std::function<void()> fn, int iterations = 1, Owner owner = Owner::current());
 
 enum class Easing {
