@@ -56,6 +56,9 @@ class ScrollView : public Group {
   Group* content_;
   float velocity_ = 0, lastY_ = 0;
   bool dragging_ = false;
+  float startY_ = 0;       // where the touch began, in the view's space
+  bool scrolling_ = false;  // the touch has moved far enough to be a scroll, not a tap
+  int stillSteps_ = 0;      // steps since the finger last moved
   Handle frame_;
   friend struct ScrollViewAccess;
 };

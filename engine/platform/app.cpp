@@ -1,0 +1,489 @@
+// The running app: SDL set-up, the window's main loop (fixed steps, rendering after them), application events,
+// the desktop keys and addresses opened outside the game.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "audio/audio.h"
+#include "input/input.h"
+#include "internal.h"
+#include "platform/platform_internal.h"
+#include "time/time.h"
+
+namespace eng::platform {
+namespace impl {
+
+AppState& state() {
+  static AppState s;
+  return s;
+}
+
+namespace {
+
+std::vector<std::function<void(AppEvent)>>& appHandlers() {
+  static std::vector<std::function<void(AppEvent)>> handlers;
+  return handlers;
+}
+
+volatile std::sig_atomic_t gSignalled = 0;
+void onSignal(int) { gSignalled = 1; }
+
+void installSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked read of the script ends so the exit can be sent
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool gSdlUp = false;
+
+}  // namespace
+
+void sendAppEvent(AppEvent e) {
+  if (e == AppEvent::Exit) {
+    if (state().exitSent) return;
+    state().exitSent = true;
+  }
+  // A copy: a handler may register another one.
+  auto handlers = appHandlers();
+  for (auto& h : handlers) guarded([&] { h(e); });
+}
+
+void suspend() {
+  if (state().suspended) return;
+  state().suspended = true;
+  sendAppEvent(AppEvent::Suspend);
+}
+
+void resume() {
+  if (!state().suspended) return;
+  state().suspended = false;
+  sendAppEvent(AppEvent::Resume);
+}
+
+void stepOnce() {
+  if (!state().suspended) step();
+}
+
+void updateScreenPixels() {
+  AppState& s = state();
+  int w = s.options.width, h = s.options.height;
+  if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  if (w > 0 && h > 0) setScreenPixels(w, h);
+}
+
+Point pixelsToContent(float px, float py) {
+  const Screen& sc = screen();
+  return Point{px / sc.scale + sc.minVisibleX, py / sc.scale + sc.minVisibleY};
+}
+
+bool setUpSdl(const Options& o) {
+  AppState& s = state();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Touches come from SDL's finger events, clicks from its mouse events; neither is echoed as the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (o.headless) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  } else {
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+  }
+  Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+  if (!o.headless) systems |= SDL_INIT_SENSOR;
+  if (SDL_Init(systems) != 0) {
+    std::fprintf(stderr, "zorbic: SDL could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  gSdlUp = true;
+  if (TTF_WasInit() == 0) TTF_Init();
+  IMG_Init(IMG_INIT_PNG);
+  audio::init();
+
+  Uint32 windowFlags = o.headless ? 0u : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int w = o.width, h = o.height;
+  if (!o.headless) {
+    // A window that fits the desktop, in the content's shape when the default does not fit.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (w > usable.w || h > usable.h - 40)) {
+      float k = std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h - 40) / h);
+      w = std::max(240, static_cast<int>(w * k));
+      h = std::max(160, static_cast<int>(h * k));
+    }
+  }
+  s.window = SDL_CreateWindow("The Zorbic Test: Christmas!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              windowFlags);
+  if (!s.window) {
+    std::fprintf(stderr, "zorbic: no window: %s\n", SDL_GetError());
+    return false;
+  }
+  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (!o.headless) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+  s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
+    std::fprintf(stderr, "zorbic: no renderer: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  s.vsync = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  detail::setRenderer(s.renderer);
+  updateScreenPixels();
+  return true;
+}
+
+void tearDownSdl() {
+  AppState& s = state();
+  detail::releaseRenderResources();
+  detail::setRenderer(nullptr);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.renderer = nullptr;
+  s.window = nullptr;
+  if (gSdlUp) {
+    audio::quit();
+    // Fonts stay open (the display layer keeps them for measuring texts); only SDL itself is closed, so a later
+    // start sets it up from nothing.
+    SDL_Quit();
+    gSdlUp = false;
+  }
+}
+
+}  // namespace impl
+
+using impl::AppState;
+using impl::state;
+
+namespace {
+
+// One touch at a time: the mouse's left button, or the first finger down.
+struct TouchSource {
+  enum { None, Mouse, Finger } kind = None;
+  SDL_FingerID finger = 0;
+};
+TouchSource gTouch;
+
+void touchAtWindowPoint(Phase phase, int wx, int wy) {
+  // Mouse positions are in window units; the renderer draws in pixels (more of them on a dense screen).
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(state().window, &ww, &wh);
+  const Screen& sc = screen();
+  float px = static_cast<float>(wx) * sc.pixelWidth / std::max(1, ww);
+  float py = static_cast<float>(wy) * sc.pixelHeight / std::max(1, wh);
+  Point p = impl::pixelsToContent(px, py);
+  injectTouch(phase, p.x, p.y);
+}
+
+void touchAtFinger(Phase phase, float nx, float ny) {
+  const Screen& sc = screen();
+  Point p = impl::pixelsToContent(nx * sc.pixelWidth, ny * sc.pixelHeight);
+  injectTouch(phase, p.x, p.y);
+}
+
+void cancelActiveTouch() {
+  if (gTouch.kind == TouchSource::None) return;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  touchAtWindowPoint(Phase::Cancelled, x, y);
+  gTouch = {};
+}
+
+void handleWindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      impl::updateScreenPixels();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      cancelActiveTouch();
+      impl::suspend();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if ((SDL_GetWindowFlags(state().window) & SDL_WINDOW_MINIMIZED) == 0) impl::resume();
+      break;
+    default:
+      break;
+  }
+}
+
+const char* keyName(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_s: return "S";
+    case SDLK_u: return "U";
+    case SDLK_F1: return "F1";
+    case SDLK_F11: return "F11";
+    case SDLK_ESCAPE: return "Escape";
+    default: return nullptr;
+  }
+}
+
+std::vector<SDL_Sensor*> gSensors;
+
+void openAccelerometers() {
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    if (SDL_Sensor* sensor = SDL_SensorOpen(i)) gSensors.push_back(sensor);
+  }
+}
+
+void closeAccelerometers() {
+  for (SDL_Sensor* s : gSensors) SDL_SensorClose(s);
+  gSensors.clear();
+}
+
+void handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      impl::sendAppEvent(AppEvent::Exit);
+      state().quitting = true;
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(e.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (gTouch.kind != TouchSource::None) break;
+      gTouch.kind = TouchSource::Mouse;
+      touchAtWindowPoint(Phase::Began, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || gTouch.kind != TouchSource::Mouse) break;
+      touchAtWindowPoint(Phase::Moved, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (gTouch.kind != TouchSource::Mouse) break;
+      gTouch = {};
+      touchAtWindowPoint(Phase::Ended, e.button.x, e.button.y);
+      break;
+    case SDL_FINGERDOWN:
+      if (gTouch.kind != TouchSource::None) break;
+      gTouch = {TouchSource::Finger, e.tfinger.fingerId};
+      touchAtFinger(Phase::Began, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERMOTION:
+      if (gTouch.kind != TouchSource::Finger || gTouch.finger != e.tfinger.fingerId) break;
+      touchAtFinger(Phase::Moved, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERUP:
+      if (gTouch.kind != TouchSource::Finger || gTouch.finger != e.tfinger.fingerId) break;
+      gTouch = {};
+      touchAtFinger(Phase::Ended, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (const char* name = keyName(e.key.keysym.sym)) pressKey(name);
+      break;
+    case SDL_SENSORUPDATE: {
+      // SDL reports the push that holds the device up, in m/s^2; the game wants gravity, in g.
+      const float* d = e.sensor.data;
+      setDeviceGravity(-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY, -d[2] / SDL_STANDARD_GRAVITY);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The window's loop: fixed 60 Hz steps from the real time that passed (at most a few to catch up after a stall,
+// never a scaled step), then one frame drawn.
+void windowLoop() {
+  AppState& s = state();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double pending = 0;
+  constexpr int kMaxCatchUp = 5;
+  while (!s.quitting) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (impl::gSignalled) {
+      impl::sendAppEvent(AppEvent::Exit);
+      s.quitting = true;
+    }
+    if (s.quitting) break;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = (now - last) * 1000.0 / freq;
+    last = now;
+    if (s.suspended) {
+      pending = 0;
+      SDL_WaitEventTimeout(nullptr, 50);
+      continue;
+    }
+    pending += elapsed;
+    int steps = 0;
+    while (pending >= kStepMs && steps < kMaxCatchUp) {
+      step();
+      pending -= kStepMs;
+      ++steps;
+    }
+    if (pending >= kStepMs) pending = 0;  // too far behind: let the lost time go rather than hurry
+
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    detail::renderFrame(s.renderer);
+    SDL_RenderPresent(s.renderer);
+    if (!s.vsync) {
+      double spent = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
+      double wait = kStepMs - pending - spent;
+      if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    }
+  }
+}
+
+// Headless: the script's lines one by one, on the virtual clock; the end of the input ends the run.
+int scriptLoop(std::istream& in) {
+  std::string line;
+  int lineNumber = 0;
+  while (!state().quitting && std::getline(in, line)) {
+    runCommandLine(line, ++lineNumber);
+    if (impl::gSignalled) break;
+  }
+  if (impl::gSignalled) impl::sendAppEvent(AppEvent::Exit);
+  return 0;
+}
+
+void resetRunState(const Options& o) {
+  AppState& s = state();
+  s.options = o;
+  s.started = true;
+  s.suspended = false;
+  s.exitSent = false;
+  s.quitting = false;
+  s.clockCarry = 0;
+  s.upsideDown = false;
+  s.fullScreen = false;
+  s.openedURLs.clear();
+  gTouch = {};
+}
+
+}  // namespace
+
+int run(const Options& o, const std::function<void()>& startup) {
+  resetRunState(o);
+  if (!impl::setUpSdl(o)) {
+    impl::tearDownSdl();
+    return 1;
+  }
+  impl::installSignalHandlers();
+  if (!o.headless) openAccelerometers();
+  guarded(startup);
+
+  int rc = 0;
+  if (o.headless) {
+    if (o.script.empty()) {
+      rc = scriptLoop(std::cin);
+    } else {
+      std::ifstream in(o.script);
+      if (!in) {
+        std::fprintf(stderr, "zorbic: cannot read the script %s\n", o.script.c_str());
+        rc = 2;
+      } else {
+        rc = scriptLoop(in);
+      }
+    }
+  } else {
+    windowLoop();
+  }
+  closeAccelerometers();
+  impl::tearDownSdl();
+  state().started = false;
+  return rc;
+}
+
+const Options& options() { return state().options; }
+bool isHeadless() { return state().options.headless; }
+
+void startHeadless(const Options& o, const std::function<void()>& startup) {
+  Options headless = o;
+  headless.headless = true;
+  resetRunState(headless);
+  impl::setUpSdl(headless);  // without SDL the logic still runs; only screenshots need it
+  guarded(startup);
+}
+
+void shutdown() {
+  detail::resetForTests();
+  detail::resetPlatformForTests();
+  detail::resetUiForTests();
+  impl::tearDownSdl();
+  state().started = false;
+  state().options = Options{};
+}
+
+void openURL(const std::string& url) {
+  state().openedURLs.push_back(url);
+  if (!isHeadless()) SDL_OpenURL(url.c_str());
+}
+
+std::vector<std::string> takeOpenedURLs() {
+  std::vector<std::string> urls;
+  urls.swap(state().openedURLs);
+  return urls;
+}
+
+void onAppEvent(std::function<void(AppEvent)> handler) {
+  if (handler) impl::appHandlers().push_back(std::move(handler));
+}
+
+void requestExit() {
+  impl::sendAppEvent(AppEvent::Exit);
+  state().quitting = true;
+}
+
+void setStatusBarHidden(bool) {}
+
+void pressKey(const std::string& rawName) {
+  std::string name;
+  for (char c : rawName) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  AppState& s = state();
+  if (name == "S") {
+    AccelEvent shake = detail::deviceReading();
+    shake.isShake = true;
+    injectAccelerometer(shake);
+  } else if (name == "U") {
+    s.upsideDown = !s.upsideDown;
+    setDeviceGravity(s.upsideDown ? 1.f : -1.f, 0, 0);
+  } else if (name == "F1") {
+    impl::toggleHelp();
+  } else if (name == "ESCAPE") {
+    impl::closeHelp();
+  } else if (name == "F11") {
+    s.fullScreen = !s.fullScreen;
+    if (s.window && !isHeadless()) {
+      SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      impl::updateScreenPixels();
+    }
+  }
+}
+
+}  // namespace eng::platform
+
+namespace eng::detail {
+
+void resetPlatformForTests() {
+  using namespace platform::impl;
+  closeHelp();
+  AppState& s = state();
+  s.suspended = false;
+  s.exitSent = false;
+  s.quitting = false;
+  s.clockCarry = 0;
+  s.upsideDown = false;
+  s.openedURLs.clear();
+  appHandlers().clear();
+}
+
+}  // namespace eng::detail

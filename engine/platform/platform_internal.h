@@ -1,0 +1,63 @@
+#pragma once
+// What the platform's own files share: the state of the running app and a few helpers. Not for game code.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "platform/platform.h"
+
+namespace eng::platform::impl {
+
+struct AppState {
+  Options options;
+  bool started = false;  // run() or startHeadless() set the engine up
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  bool fullScreen = false;
+
+  bool suspended = false;
+  bool exitSent = false;
+  bool quitting = false;  // the loop or the script ends
+
+  // The headless clock's carry, in 1/60 ms: one step is 1000 of them, so `wait MS` adds MS * 60 exactly.
+  int64_t clockCarry = 0;
+
+  bool upsideDown = false;  // the U key and `tilt`
+  std::vector<std::string> openedURLs;
+};
+AppState& state();
+
+// App events, sent once per change (a second Suspend while suspended is dropped).
+void sendAppEvent(AppEvent e);
+void suspend();
+void resume();
+
+// Runs one step unless the app is suspended (a suspended game's time stands still).
+void stepOnce();
+
+// The help overlay of the desktop keys (F1).
+void toggleHelp();
+bool helpShown();
+void closeHelp();
+
+// Sets SDL up: the window (or the offscreen one), the renderer, fonts, images and audio. False when SDL fails.
+bool setUpSdl(const Options& o);
+void tearDownSdl();
+// The renderer's drawable size, told to the display layer.
+void updateScreenPixels();
+
+// Window pixels to content units as seen on screen: the inverse of the letterbox.
+Point pixelsToContent(float px, float py);
+
+// Reads a whole file; false when it cannot be opened.
+bool readFile(const std::string& path, std::string& out);
+
+// Numbers in the dump: integers without decimals, others with up to 2 decimals.
+std::string formatNumber(double v);
+
+}  // namespace eng::platform::impl

@@ -1,0 +1,86 @@
+// The video view: a clip of still frames from the asset folder, shown one after another at the clip's rate.
+//
+// A clip is a folder "clips/<name>/" holding clip.json ({"fps": 12, "frames": 48, "width": 146, "height": 260})
+// and its frames frame_0001.png, frame_0002.png, ... The view advances once per step while it plays.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "ui/ui.h"
+
+namespace eng::ui {
+namespace {
+// Float time adds up 1/60 s at a time; a hair short of the end counts as the end.
+constexpr float kEndSlack = 1e-4f;
+}  // namespace
+
+VideoView::VideoView(float w, float h) : DisplayObject(Kind::Video) {
+  setSize(w, h);
+  frame_ = onEnterFrame([this] { advance(static_cast<float>(kStepMs / 1000.0)); }, Owner::object(this));
+}
+
+bool VideoView::load(const std::string& clip) {
+  std::string text;
+  if (!platform::impl::readFile(platform::assetPath("clips/" + clip + "/clip.json"), text)) return false;
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) return false;
+  const int fps = j.value("fps", 0), frames = j.value("frames", 0);
+  if (fps <= 0 || frames <= 0) return false;
+  clip_ = clip;
+  fps_ = fps;
+  frames_ = frames;
+  position_ = 0;
+  playing_ = false;
+  return true;
+}
+
+float VideoView::duration() const { return fps_ > 0 ? static_cast<float>(frames_) / static_cast<float>(fps_) : 0; }
+
+void VideoView::seek(float seconds) { position_ = std::clamp(seconds, 0.f, duration()); }
+
+void VideoView::play() {
+  if (frames_ > 0 && position_ < duration() - kEndSlack) playing_ = true;
+}
+
+void VideoView::pause() { playing_ = false; }
+
+int VideoView::currentFrame() const {
+  if (frames_ == 0) return 0;
+  const int f = static_cast<int>(std::floor(position_ * static_cast<float>(fps_) + kEndSlack)) + 1;
+  return std::clamp(f, 1, frames_);
+}
+
+std::string VideoView::frameFile() const {
+  if (clip_.empty()) return "";
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%04d.png", currentFrame());
+  return "clips/" + clip_ + "/" + name;
+}
+
+void VideoView::advance(float seconds) {
+  if (!playing_) return;
+  position_ = std::min(duration(), position_ + seconds);
+  if (position_ >= duration() - kEndSlack) {
+    // The clip stops on its last frame and says so once.
+    position_ = duration();
+    playing_ = false;
+    if (onEnded) {
+      auto ended = onEnded;
+      guarded(ended);
+    }
+  }
+}
+
+VideoView* newVideoView(Group* parent, float x, float y, float w, float h) {
+  auto* view = new VideoView(w, h);
+  view->x = x;
+  view->y = y;
+  (parent ? parent : &stage())->insert(view);
+  return view;
+}
+
+}  // namespace eng::ui
