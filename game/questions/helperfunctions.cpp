@@ -1,0 +1,147 @@
+// The toolkit every question scene and the HUD's answer button use: the pop, the flash, the overlap test and the
+// draggable extension of images. (The prize functions of helperfunctions live with the prize table.)
+
+#include "questions/helperfunctions.h"
+
+#include "core/globals.h"
+
+namespace helperfunctions {
+namespace {
+
+constexpr int kPopMs = 200;
+constexpr float kFlashBrightness = 0.3f;
+constexpr int kFlashFadeMs = 300;
+
+// The brightness fade of the newest flash, so that a second flash restarts the fade instead of racing the first.
+struct FlashState {
+  eng::Handle fade;
+};
+
+}  // namespace
+
+void showPop(eng::DisplayObject* obj, std::function<void()> onComplete, float amount) {
+  // A removed object is on its way to destruction: it has nothing left to pop.
+  if (obj == nullptr || obj->isRemoved()) return;
+  PopState& pop = obj->ext<PopState>();
+  // The rest scale is the scale at the first pop and is never updated, so a pop always springs back to it.
+  if (!pop.originalXScale) {
+    pop.originalXScale = obj->xScale;
+    pop.originalYScale = obj->yScale;
+  }
+  // A new pop replaces the running one, whose completion then never runs: a scene that changes in the completion
+  // changes once, however often the object was touched.
+  pop.popTrans.cancel();
+  obj->xScale = *pop.originalXScale - amount;
+  obj->yScale = *pop.originalYScale - amount;
+  eng::Tween back;
+  back.time = kPopMs;
+  back.easing = eng::Easing::OutBack;
+  back.xScale = *pop.originalXScale;
+  back.yScale = *pop.originalYScale;
+  back.onComplete = std::move(onComplete);
+  pop.popTrans = eng::transitionTo(obj, std::move(back));
+}
+
+void showObjectFlash(eng::DisplayObject* obj, std::function<void()> onComplete) {
+  // A group has no fill of its own to brighten: it is neither popped nor flashed, and the completion never runs.
+  if (obj == nullptr || obj->isRemoved() || !obj->hasFill()) return;
+  showPop(obj, std::move(onComplete));
+  FlashState& flash = obj->ext<FlashState>();
+  flash.fade.cancel();
+  obj->setBrightness(kFlashBrightness);
+  eng::Tween fade;
+  fade.time = kFlashFadeMs;
+  fade.brightness = 0.0f;
+  flash.fade = eng::transitionTo(obj, std::move(fade));
+}
+
+bool hitTestObjects(const eng::DisplayObject* a, const eng::DisplayObject* b) {
+  if (a == nullptr || b == nullptr) return false;
+  const eng::Bounds p = a->contentBounds();
+  const eng::Bounds q = b->contentBounds();
+  // Both ends included, so boxes that only share an edge or a corner overlap.
+  const bool xOverlap = (p.xMin >= q.xMin && p.xMin <= q.xMax) || (q.xMin >= p.xMin && q.xMin <= p.xMax);
+  const bool yOverlap = (p.yMin >= q.yMin && p.yMin <= q.yMax) || (q.yMin >= p.yMin && q.yMin <= p.yMax);
+  return xOverlap && yOverlap;
+}
+
+}  // namespace helperfunctions
+
+namespace {
+
+// Keeps the image's centre half its own (unscaled) size inside the visible area.
+void clampToVisibleArea(eng::Image& img) {
+  const float halfW = img.width() / 2, halfH = img.height() / 2;
+  if (img.x >= maxVisibleX - halfW) {
+    img.x = maxVisibleX - halfW;
+  } else if (img.x <= minVisibleX + halfW) {
+    img.x = minVisibleX + halfW;
+  }
+  if (img.y >= maxVisibleY - halfH) {
+    img.y = maxVisibleY - halfH;
+  } else if (img.y <= minVisibleY + halfH) {
+    img.y = minVisibleY + halfH;
+  }
+}
+
+void grab(eng::Image& img, DragState& drag, const eng::Touch& t) {
+  eng::setFocus(&img);
+  drag.x0 = t.x - img.x;
+  drag.y0 = t.y - img.y;
+}
+
+// The draggable extension's touch handler. Touches carry the stage's own coordinates, the ones the scene lays its
+// images out in, so the drag and its clamp work unchanged in a mirrored run.
+bool dragTouch(eng::Image& img, const eng::Touch& t) {
+  DragState& drag = img.ext<DragState>();
+  switch (t.phase) {
+    case eng::Phase::Began:
+      grab(img, drag, t);
+      break;
+    case eng::Phase::Moved:
+      // A touch that began elsewhere and slid onto the image takes it from here.
+      if (!drag.x0) grab(img, drag, t);
+      img.x = t.x - *drag.x0;
+      img.y = t.y - *drag.y0;
+      clampToVisibleArea(img);
+      break;
+    case eng::Phase::Ended:
+    case eng::Phase::Cancelled: {
+      // The grab offset survives the drop, so a plain tap, or a touch that ends on an image grabbed before, drops.
+      if (drag.onDrop && drag.x0) {
+        // A copy: the callback may remove the extension, or set a new one, while it runs.
+        const std::function<void(eng::Image&)> onDrop = drag.onDrop;
+        onDrop(img);
+      }
+      if (eng::focus() == &img) eng::setFocus(nullptr);
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void addDraggable(eng::Image* img, std::function<void(eng::Image&)> onDrop) {
+  if (img == nullptr) return;
+  DragState& drag = img->ext<DragState>();
+  drag.hasDrag = true;
+  drag.onDrop = std::move(onDrop);
+  img->setTouchHandler([img](const eng::Touch& t) { return dragTouch(*img, t); });
+}
+
+void removeDraggable(eng::Image* img) {
+  if (img == nullptr) return;
+  DragState* drag = img->findExt<DragState>();
+  if (drag == nullptr || !drag->hasDrag) return;
+  drag->hasDrag = false;
+  drag->onDrop = nullptr;
+  if (eng::focus() == img) eng::setFocus(nullptr);
+  img->clearTouchHandler();
+}
+
+void installDraggableExtension() {
+  // Every image carries the extension's state from its making, so any image (and only an image: not a text, a
+  // shape or a group) can be made draggable, and can be told apart as one that can.
+  eng::setImageCreatedHook([](eng::Image& img) { img.ext<DragState>(); });
+}

@@ -1,0 +1,154 @@
+// The frame of every question scene: entry count, background, title, HUD on top, mirror flip; the ways out of a
+// scene on success and failure; and the invisible rectangles the scenes are built from.
+
+#include "questions/question.h"
+
+namespace {
+
+constexpr int kLastQuestion = 45;
+constexpr int kWhiteOutMs = 1000;
+
+std::string nextSceneAfter(int number) {
+  if (number < kLastQuestion) return "Question" + std::to_string(number + 1);
+  // An Endurance run goes round again; every other run ends on the game complete screen.
+  return playerMode == "endurance" ? "Question1" : "gamecomplete";
+}
+
+// Invisible, yet still taking touches.
+void makeInvisibleTarget(eng::DisplayObject* obj) {
+  obj->isVisible = false;
+  obj->isHitTestable = true;
+}
+
+}  // namespace
+
+eng::Rect* newFullScreenRect(eng::Group* parent) {
+  return eng::newRect(parent, WIDTH / 2, HEIGHT / 2, maxVisibleX - minVisibleX, maxVisibleY - minVisibleY);
+}
+
+QuestionScene::QuestionScene(const QuestionFrame& frame) : number_(frame.number), next_(nextSceneAfter(frame.number)) {
+  // At the start of a run the clock reads 0 and Question1 is not counted; an Endurance lap or a continue into
+  // Question1 comes later and is. So on screen, numberOfQuestions is the number of questions solved before.
+  if (number_ != 1 || getTime() != 0) numberOfQuestions += 1;
+  currentQuestion = number_;
+
+  background = eng::newImage(view, frame.background.empty() ? BG_NAME : frame.background, BG_WIDTH, BG_HEIGHT);
+  background->x = WIDTH / 2;
+  background->y = HEIGHT / 2;
+
+  // The title's position is the centre of its box: a title that wraps to more lines grows around that centre,
+  // which is why the two-line titles stand a little lower (questionTitlePosition2Lines).
+  title = eng::newText(view, eng::TextOptions{
+                                 .text = frame.title,
+                                 .x = WIDTH / 2,
+                                 .y = frame.twoLineTitle ? questionTitlePosition2Lines : questionTitlePosition,
+                                 .width = frame.titleWidth,
+                                 .font = TEXT,
+                                 .fontSize = static_cast<float>(frame.titleSize),
+                                 .align = eng::Align::Center,
+                             });
+  title->setFillColor(frame.titleColor);
+}
+
+void QuestionScene::finishFrame() {
+  // Inserting the HUD moves it out of the previous scene, before that scene's group is destroyed.
+  if (HUD != nullptr) view->insert(HUD);
+  doMirrorMode();
+}
+
+void QuestionScene::goNext() { eng::gotoScene(next_); }
+
+void QuestionScene::goNextAfter(int ms) {
+  eng::performWithDelay(ms, [this] { goNext(); });
+}
+
+void QuestionScene::flashAndGoNext(eng::DisplayObject* obj) {
+  helperfunctions::showObjectFlash(obj, [this] { goNext(); });
+}
+
+void QuestionScene::popAndGoNext(eng::DisplayObject* obj) {
+  helperfunctions::showPop(obj, [this] { goNext(); });
+}
+
+void QuestionScene::loseLives(int n) {
+  // The last-life guard: the continue offer goes over a scene in which nothing moves, fires or solves itself.
+  if (getLives() <= n) stopMovingParts();
+  loseLife(n);
+}
+
+bool QuestionScene::livesRemain() const { return getLives() >= 1; }
+
+eng::Rect* QuestionScene::addMissCatcher() {
+  eng::Rect* catcher = newFullScreenRect(view);
+  makeInvisibleTarget(catcher);
+  catcher->setTouchHandler([this](const eng::Touch& t) {
+    if (t.phase == eng::Phase::Began) loseLives(1);
+    return true;
+  });
+  return catcher;
+}
+
+eng::Rect* QuestionScene::addTouchShield() {
+  eng::Rect* shield = newFullScreenRect(view);
+  makeInvisibleTarget(shield);
+  shield->setTouchHandler([](const eng::Touch&) { return true; });
+  return shield;
+}
+
+eng::Rect* QuestionScene::addHotSpot(float x, float y, float w, float h, std::function<void()> onTouch) {
+  eng::Rect* spot = eng::newRect(view, x, y, w, h);
+  makeInvisibleTarget(spot);
+  // Without a handler the spot is only a drop target (tested for overlap) and touches pass through it.
+  if (onTouch) {
+    spot->setTouchHandler([onTouch = std::move(onTouch)](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) {
+        const std::function<void()> run = onTouch;  // the handler may be replaced while it runs
+        run();
+      }
+      return true;
+    });
+  }
+  return spot;
+}
+
+eng::Rect* QuestionScene::whiteOut(eng::Group* parent) {
+  // On the stage (parent nullptr) the white-out belongs to no scene: it fades on over the next scene.
+  eng::Rect* flash = newFullScreenRect(parent);
+  flash->setFillColor(255, 255, 255);
+  flash->alpha = 1;
+  eng::Tween fade;
+  fade.time = kWhiteOutMs;
+  fade.alpha = 0.0f;
+  fade.onComplete = [flash] { flash->removeSelf(); };
+  eng::transitionTo(flash, std::move(fade));
+  return flash;
+}
+
+void QuestionScene::addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
+                                 bool horizontalOnly) {
+  // Only a touch that began on the object moves and drops it: one that slides onto it from elsewhere does not.
+  obj->setTouchHandler([obj, onRelease = std::move(onRelease), horizontalOnly](const eng::Touch& t) {
+    switch (t.phase) {
+      case eng::Phase::Began:
+        eng::setFocus(obj);
+        break;
+      case eng::Phase::Moved:
+        if (eng::focus() == obj) {
+          obj->x = t.x;
+          if (!horizontalOnly) obj->y = t.y;
+        }
+        break;
+      case eng::Phase::Ended:
+      case eng::Phase::Cancelled:
+        if (eng::focus() == obj) {
+          eng::setFocus(nullptr);
+          if (onRelease) {
+            const std::function<void(eng::DisplayObject&)> judge = onRelease;  // may replace this handler
+            judge(*obj);
+          }
+        }
+        break;
+    }
+    return true;
+  });
+}
