@@ -26,9 +26,10 @@ void build() {
   namespace w = ui::widgets;
   Group* help = newGroup(&overlay());
   help->name = "help";
-  // A tap anywhere closes the help; the touch ends on the veil, so nothing beneath sees half of it.
-  w::newBackdrop(help, [](const Touch& t) {
-    if (t.phase == Phase::Began) setFocus(gHelp.get() ? gHelp->child(0) : nullptr);
+  // A tap anywhere closes the help; the veil keeps the touch to its end, so nothing beneath sees half of it.
+  Rect* veil = w::newBackdrop(help, nullptr);
+  veil->setTouchHandler([veil](const Touch& t) {
+    if (t.phase == Phase::Began) setFocus(veil);
     if (t.phase == Phase::Ended || t.phase == Phase::Cancelled) {
       setFocus(nullptr);
       closeHelp();

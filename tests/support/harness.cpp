@@ -1,0 +1,62 @@
+#include "support/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::string freshTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zorbic-docs-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the documents");
+  return pattern;
+}
+
+}  // namespace
+
+Harness::Harness(HarnessOptions o, std::function<void()> startup) {
+  documentsDir_ = o.documentsDir;
+  if (documentsDir_.empty()) {
+    documentsDir_ = freshTempDir();
+    ownsDocuments_ = true;
+  }
+  eng::platform::Options opts;
+  opts.headless = true;
+  opts.seed = o.seed;
+  opts.documentsDir = documentsDir_;
+  opts.width = o.width;
+  opts.height = o.height;
+  opts.platformName = o.platform;
+  opts.platformVersion = o.platformVersion;
+  opts.assetDir = o.assetDir;
+  eng::platform::setProtocolOutput([this](const std::string& line) { output_.push_back(line); });
+  eng::platform::setProtocolErrorOutput([this](const std::string& line) { errors_.push_back(line); });
+  eng::platform::startHeadless(opts, startup ? startup : [] {});
+}
+
+Harness::~Harness() {
+  eng::platform::shutdown();
+  eng::platform::setProtocolOutput(nullptr);
+  eng::platform::setProtocolErrorOutput(nullptr);
+  if (ownsDocuments_) {
+    std::error_code ec;
+    std::filesystem::remove_all(documentsDir_, ec);
+  }
+}
+
+void Harness::run(const std::string& lines) {
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) eng::platform::runCommandLine(line, ++lineNumber_);
+}
+
+std::string Harness::dumpText() {
+  const size_t before = output_.size();
+  run("dump");
+  if (output_.size() == before) throw std::runtime_error("dump printed nothing");
+  return output_.back();
+}
+
+nlohmann::json Harness::dump() { return nlohmann::json::parse(dumpText()); }

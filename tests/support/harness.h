@@ -1,0 +1,44 @@
+#pragma once
+// An in-process run of the game driven through the command protocol, as the headless runner drives it: tests
+// send script lines and read the dump back as JSON.
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+struct HarnessOptions {
+  uint32_t seed = 1;
+  std::string documentsDir;  // empty: a fresh folder for this harness, removed with it
+  int width = 1440, height = 960;
+  std::string platform = "Linux";
+  std::string platformVersion = "6.1.0";
+  std::string assetDir;  // empty: the build's assets
+};
+
+struct Harness {
+  // Starts the engine headless with these options and runs `startup` (the game's start-up, or a test's).
+  explicit Harness(HarnessOptions o = {}, std::function<void()> startup = nullptr);
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  // Runs protocol lines (several separated by newlines); line numbers count on from earlier calls.
+  void run(const std::string& lines);
+  // Runs "dump" and parses the line it prints.
+  nlohmann::json dump();
+  // The last dump line as printed.
+  std::string dumpText();
+
+  // Everything the protocol printed, and the error lines it reported, so far.
+  const std::vector<std::string>& output() const { return output_; }
+  const std::vector<std::string>& errors() const { return errors_; }
+  const std::string& documentsDir() const { return documentsDir_; }
+
+ private:
+  std::vector<std::string> output_, errors_;
+  std::string documentsDir_;
+  bool ownsDocuments_ = false;
+  int lineNumber_ = 0;
+};
