@@ -1,0 +1,331 @@
+// Drawing: every object as affine-transformed geometry in device pixels, so nested rotation, scale and the mirrored
+// stage come out exact; the 480 x 320 content area letterboxed into the window.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <unordered_map>
+
+#include "display/fonts.h"
+#include "display/transform.h"
+#include "internal.h"
+#include "platform/platform.h"
+#include "ui/ui.h"
+
+namespace eng::detail {
+
+namespace {
+
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // pixels
+};
+
+// A text's lines rasterised at the screen's density, white (the fill colour tints them when drawn).
+struct TextRaster {
+  uint32_t generation = 0;
+  std::vector<std::string> lines;
+  std::string font;
+  int pixelSize = 0;
+  std::vector<Texture> lineTextures;
+};
+
+// Video frames change every few steps: only the latest few are kept.
+constexpr size_t kVideoFramesKept = 4;
+
+struct RenderState {
+  SDL_Renderer* renderer = nullptr;
+  std::unordered_map<std::string, Texture> images;       // by asset path; a null texture: the file is missing
+  std::unordered_map<std::string, Texture> silhouettes;  // white copies of images, for the brightness filter
+  std::unordered_map<uint32_t, TextRaster> texts;        // by the text's slot
+  std::vector<std::pair<std::string, Texture>> videoFrames;  // most recent last
+  std::vector<SDL_Rect> clips;                           // scrolling views being drawn, innermost last
+};
+
+RenderState& rs() {
+  static auto* s = new RenderState;
+  return *s;
+}
+
+void destroy(Texture& t) {
+  if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+  t = {};
+}
+
+Texture textureFromSurface(SDL_Surface* surface, SDL_BlendMode blend) {
+  Texture t;
+  if (surface == nullptr) return t;
+  t.texture = SDL_CreateTextureFromSurface(rs().renderer, surface);
+  if (t.texture != nullptr) {
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_SetTextureBlendMode(t.texture, blend);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+Texture loadTexture(const std::string& path) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  Texture t = textureFromSurface(s, SDL_BLENDMODE_BLEND);
+  if (s != nullptr) SDL_FreeSurface(s);
+  return t;
+}
+
+// The image's own pixels in white, keeping their coverage: drawn additively it brightens exactly the image.
+Texture loadSilhouette(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return {};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (s == nullptr) return {};
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h; ++row) {
+    auto* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + row * s->pitch);
+    for (int col = 0; col < s->w; ++col) px[col] |= 0x00FFFFFFu;
+  }
+  SDL_UnlockSurface(s);
+  Texture t = textureFromSurface(s, SDL_BLENDMODE_ADD);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+// The densest variant the screen needs, or the plain file when that variant is missing.
+const Texture& imageTexture(const std::string& file, bool silhouette) {
+  auto& cache = silhouette ? rs().silhouettes : rs().images;
+  std::string variant = platform::assetPath(imageVariant(file, screen().scale));
+  auto it = cache.find(variant);
+  if (it != cache.end()) return it->second;
+  Texture t = silhouette ? loadSilhouette(variant) : loadTexture(variant);
+  if (t.texture == nullptr) {
+    std::string plain = platform::assetPath(file);
+    if (plain != variant) t = silhouette ? loadSilhouette(plain) : loadTexture(plain);
+  }
+  return cache[variant] = t;
+}
+
+const Texture& videoFrameTexture(const std::string& file) {
+  auto& frames = rs().videoFrames;
+  auto it = std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.first == file; });
+  if (it != frames.end()) return it->second;
+  if (frames.size() >= kVideoFramesKept) {
+    destroy(frames.front().second);
+    frames.erase(frames.begin());
+  }
+  frames.emplace_back(file, loadTexture(platform::assetPath(file)));
+  return frames.back().second;
+}
+
+const TextRaster& textRaster(const Text& t) {
+  int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize() * screen().scale)));
+  TextRaster& r = rs().texts[t.slot()];
+  if (r.generation == t.generation() && r.lines == t.lines() && r.font == t.font() && r.pixelSize == pixelSize)
+    return r;
+  for (Texture& tex : r.lineTextures) destroy(tex);
+  r = TextRaster{t.generation(), t.lines(), t.font(), pixelSize, {}};
+  TTF_Font* font = openFont(t.font(), pixelSize);
+  for (const std::string& line : t.lines()) {
+    SDL_Surface* s = font != nullptr && !line.empty()
+                         ? TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})
+                         : nullptr;
+    r.lineTextures.push_back(textureFromSurface(s, SDL_BLENDMODE_BLEND));
+    if (s != nullptr) SDL_FreeSurface(s);
+  }
+  return r;
+}
+
+// Texts that are gone give their rasters back.
+void sweepTextRasters() {
+  for (auto it = rs().texts.begin(); it != rs().texts.end();) {
+    DisplayObject* o = resolveSlot(it->first, it->second.generation);
+    if (o == nullptr || o->kind() != Kind::Text) {
+      for (Texture& tex : it->second.lineTextures) destroy(tex);
+      it = rs().texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+
+SDL_Color vertexColor(Color c, float alpha) {
+  return {channel(static_cast<float>(c.r)), channel(static_cast<float>(c.g)), channel(static_cast<float>(c.b)),
+          channel(static_cast<float>(c.a) * alpha)};
+}
+
+// The brightness filter on a flat colour: white added, weighted by the intensity.
+Color brightened(Color c, float intensity) {
+  auto add = [intensity](int v) { return std::min(255, static_cast<int>(std::lround(v + 255 * intensity))); };
+  return {add(c.r), add(c.g), add(c.b), c.a};
+}
+
+void drawQuad(SDL_Texture* tex, const Affine& toPixels, const Bounds& box, SDL_Color color) {
+  const Point corners[4] = {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
+  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Point p = toPixels.apply(corners[i]);
+    v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, color, uv[i]};
+  }
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(rs().renderer, tex, v, 4, indices, 6);
+}
+
+// A textured object and, under the brightness filter, its white silhouette added on top.
+void drawTextured(const Texture& tex, const Texture* silhouette, const Affine& toPixels, const Bounds& box,
+                  const DisplayObject& o, float alpha) {
+  if (tex.texture == nullptr) return;
+  drawQuad(tex.texture, toPixels, box, vertexColor(o.fillColor(), alpha));
+  if (!o.hasBrightness() || o.brightness() <= 0 || silhouette == nullptr || silhouette->texture == nullptr) return;
+  SDL_BlendMode saved = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(silhouette->texture, &saved);
+  SDL_SetTextureBlendMode(silhouette->texture, SDL_BLENDMODE_ADD);
+  drawQuad(silhouette->texture, toPixels, box, vertexColor({255, 255, 255, o.fillColor().a}, alpha * o.brightness()));
+  SDL_SetTextureBlendMode(silhouette->texture, saved);
+}
+
+void drawCircle(const Affine& toPixels, const Bounds& box, SDL_Color color) {
+  float rx = box.width() / 2, ry = box.height() / 2;
+  Point centre{box.centerX(), box.centerY()};
+  // Enough segments that the edge looks round at this size on screen.
+  float pixelRadius = std::sqrt(std::fabs(toPixels.determinant())) * std::max(rx, ry);
+  int segments = std::clamp(static_cast<int>(pixelRadius / 3), 24, 160);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(static_cast<size_t>(segments) + 1);
+  idx.reserve(static_cast<size_t>(segments) * 3);
+  Point c = toPixels.apply(centre);
+  v.push_back(SDL_Vertex{SDL_FPoint{c.x, c.y}, color, SDL_FPoint{0, 0}});
+  for (int i = 0; i < segments; ++i) {
+    float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+    Point p = toPixels.apply({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
+    v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{0, 0}});
+    idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % segments});
+  }
+  SDL_RenderGeometry(rs().renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void drawText(const Text& t, const Affine& toPixels, float alpha) {
+  const TextRaster& r = textRaster(t);
+  float scale = screen().scale;
+  Bounds box = localBox(t);
+  for (size_t i = 0; i < r.lineTextures.size(); ++i) {
+    const Texture& tex = r.lineTextures[i];
+    if (tex.texture == nullptr) continue;
+    // Drawn at its content size, from pixels made at the screen's density: one texel per device pixel.
+    float w = static_cast<float>(tex.width) / scale, h = static_cast<float>(tex.height) / scale;
+    float left = box.xMin;
+    if (t.align() == Align::Center) left += (box.width() - w) / 2;
+    if (t.align() == Align::Right) left += box.width() - w;
+    float top = box.yMin + t.lineHeight() * static_cast<float>(i);
+    drawTextured(tex, &tex, toPixels, Bounds{left, top, left + w, top + h}, t, alpha);
+  }
+}
+
+void setClip(const std::optional<SDL_Rect>& r) { SDL_RenderSetClipRect(rs().renderer, r ? &*r : nullptr); }
+
+void drawObject(const DisplayObject& o, const Affine& parentToPixels, float parentAlpha) {
+  if (!o.isVisible) return;
+  float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
+  if (alpha <= 0) return;
+  Affine toPixels = parentToPixels * localTransform(o);
+  switch (o.kind()) {
+    case Kind::Group: {
+      const auto& g = static_cast<const Group&>(o);
+      bool clips = clipsChildren(o);
+      if (clips) {
+        Bounds b = transformedBounds(toPixels, clipBox(o));
+        SDL_Rect r{static_cast<int>(std::floor(b.xMin)), static_cast<int>(std::floor(b.yMin)), 0, 0};
+        r.w = static_cast<int>(std::ceil(b.xMax)) - r.x;
+        r.h = static_cast<int>(std::ceil(b.yMax)) - r.y;
+        if (!rs().clips.empty()) {
+          SDL_Rect inner;
+          if (!SDL_IntersectRect(&r, &rs().clips.back(), &inner)) return;  // wholly outside an outer view
+          r = inner;
+        }
+        if (r.w <= 0 || r.h <= 0) return;
+        rs().clips.push_back(r);
+        setClip(r);
+      }
+      for (int i = 0; i < g.numChildren(); ++i) drawObject(*g.child(i), toPixels, alpha);
+      if (clips) {
+        rs().clips.pop_back();
+        setClip(rs().clips.empty() ? std::nullopt : std::optional<SDL_Rect>(rs().clips.back()));
+      }
+      break;
+    }
+    case Kind::Image: {
+      const auto& img = static_cast<const Image&>(o);
+      const Texture& tex = imageTexture(img.file(), false);
+      const Texture* white = o.hasBrightness() && o.brightness() > 0 ? &imageTexture(img.file(), true) : nullptr;
+      drawTextured(tex, white, toPixels, localBox(o), o, alpha);
+      break;
+    }
+    case Kind::Video: {
+      std::string frame = static_cast<const ui::VideoView&>(o).frameFile();
+      if (!frame.empty()) drawTextured(videoFrameTexture(frame), nullptr, toPixels, localBox(o), o, alpha);
+      break;
+    }
+    case Kind::Text:
+      drawText(static_cast<const Text&>(o), toPixels, alpha);
+      break;
+    case Kind::Rect:
+    case Kind::Circle: {
+      Color c = o.hasBrightness() ? brightened(o.fillColor(), o.brightness()) : o.fillColor();
+      if (o.kind() == Kind::Rect) {
+        drawQuad(nullptr, toPixels, localBox(o), vertexColor(c, alpha));
+      } else {
+        drawCircle(toPixels, localBox(o), vertexColor(c, alpha));
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void setRenderer(SDL_Renderer* renderer) {
+  if (renderer == rs().renderer) return;
+  releaseRenderResources();
+  rs().renderer = renderer;
+}
+
+void releaseRenderResources() {
+  RenderState& s = rs();
+  for (auto* cache : {&s.images, &s.silhouettes}) {
+    for (auto& [path, tex] : *cache) destroy(tex);
+    cache->clear();
+  }
+  for (auto& [slot, raster] : s.texts)
+    for (Texture& tex : raster.lineTextures) destroy(tex);
+  s.texts.clear();
+  for (auto& [file, tex] : s.videoFrames) destroy(tex);
+  s.videoFrames.clear();
+}
+
+void renderFrame(SDL_Renderer* renderer) {
+  if (renderer == nullptr) return;
+  setRenderer(renderer);
+  RenderState& s = rs();
+  s.clips.clear();
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // Clearing fills the letterbox bands as well: they are black, and the content is drawn over them.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const Screen& sc = screen();
+  const Affine contentToPixels{sc.scale, 0, 0, sc.scale, -sc.minVisibleX * sc.scale, -sc.minVisibleY * sc.scale};
+  drawObject(stage(), contentToPixels, 1);
+  drawObject(overlay(), contentToPixels, 1);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  sweepTextRasters();
+}
+
+}  // namespace eng::detail

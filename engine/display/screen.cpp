@@ -1,0 +1,47 @@
+// The letterbox: the 480 x 320 content area scaled uniformly into the window and centred in it.
+
+#include <algorithm>
+
+#include "display/display.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kContentWidth = 480, kContentHeight = 320;
+
+Screen& current() {
+  static Screen s = computeScreen(480, 320);
+  return s;
+}
+
+}  // namespace
+
+Screen computeScreen(int pixelWidth, int pixelHeight) {
+  Screen s;
+  if (pixelWidth <= 0 || pixelHeight <= 0) return s;  // a minimised window: keep the plain content area
+  s.pixelWidth = pixelWidth;
+  s.pixelHeight = pixelHeight;
+  s.scale = std::min(static_cast<float>(pixelWidth) / kContentWidth, static_cast<float>(pixelHeight) / kContentHeight);
+  // The bands on either side of the content area are visible too; they run into negative coordinates.
+  s.minVisibleX = -(static_cast<float>(pixelWidth) / s.scale - kContentWidth) / 2;
+  s.minVisibleY = -(static_cast<float>(pixelHeight) / s.scale - kContentHeight) / 2;
+  s.maxVisibleX = kContentWidth - s.minVisibleX;
+  s.maxVisibleY = kContentHeight - s.minVisibleY;
+  return s;
+}
+
+const Screen& screen() { return current(); }
+
+void setScreenPixels(int pixelWidth, int pixelHeight) { current() = computeScreen(pixelWidth, pixelHeight); }
+
+std::string imageVariant(const std::string& file, float scale) {
+  const char* suffix = scale >= 3.2f ? "@4x" : scale >= 1.6f ? "@2x" : "";
+  if (*suffix == '\0') return file;
+  size_t dot = file.find_last_of('.');
+  size_t slash = file.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + suffix;
+  return file.substr(0, dot) + suffix + file.substr(dot);
+}
+
+}  // namespace eng

@@ -1,0 +1,155 @@
+// Touch dispatch (topmost first, consumed or passed down, focus) and the accelerometer's way in.
+
+#include "input/input.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "display/transform.h"
+#include "input/input_internal.h"
+#include "internal.h"
+#include "time/time.h"
+
+namespace eng {
+
+namespace {
+
+struct TouchState {
+  RefBase focus;
+  std::vector<RefBase> blockedLayers;
+  bool inProgress = false;  // between a began and its ended or cancelled
+  Point start;              // where the touch under way began, in content units as seen on screen
+};
+
+TouchState& touchState() {
+  static TouchState s;
+  return s;
+}
+
+bool ancestorsVisible(const DisplayObject& o) {
+  for (const DisplayObject* p = o.parent(); p != nullptr; p = p->parent())
+    if (!p->isVisible) return false;
+  return true;
+}
+
+// Seen, or marked as still taking touches while unseen (the miss catcher, the touch shield, hot spots).
+bool takesTouches(const DisplayObject& o) { return (o.isVisible && o.alpha > 0) || o.isHitTestable; }
+
+bool insideBox(const detail::Affine& toContent, const Bounds& box, Point content) {
+  detail::Affine inv;
+  if (!toContent.invert(inv)) return false;
+  Point p = inv.apply(content);
+  return p.x >= box.xMin && p.x <= box.xMax && p.y >= box.yMin && p.y <= box.yMax;
+}
+
+bool isBlocked(const DisplayObject& o) {
+  for (const RefBase& layer : touchState().blockedLayers) {
+    const DisplayObject* g = layer.getObject();
+    if (g != nullptr && detail::isAncestorOrSelf(*g, o)) return true;
+  }
+  return false;
+}
+
+// Gathers, topmost first, the objects with a handler that the point hits. Returns whether anything in o's
+// subtree is hit, which is where a group with a handler is hit.
+bool collectHits(DisplayObject& o, const detail::Affine& parentToContent, Point at, std::vector<RefBase>& out) {
+  detail::Affine toContent = parentToContent * detail::localTransform(o);
+  if (o.kind() != Kind::Group) {
+    if (!takesTouches(o) || !insideBox(toContent, detail::localBox(o), at)) return false;
+    if (o.hasTouchHandler()) out.emplace_back(&o);
+    return true;
+  }
+  if (!o.isVisible) return false;  // nothing inside a hidden group takes touches
+  bool clips = detail::clipsChildren(o);
+  // A scrolling view shows, and so can be touched, only inside its box; it is hit anywhere in that box.
+  if (clips && !insideBox(toContent, detail::clipBox(o), at)) return false;
+  bool hit = clips;
+  auto& g = static_cast<Group&>(o);
+  for (int i = g.numChildren() - 1; i >= 0; --i) hit = collectHits(*g.child(i), toContent, at, out) || hit;
+  if (hit && o.hasTouchHandler() && takesTouches(o)) out.emplace_back(&o);
+  return hit;
+}
+
+// Calls the object's handler with the touch in its root's own coordinates. True when it consumed the touch; a
+// handler that threw is taken as having consumed it, so a failing button never lets the touch fall through.
+bool deliver(DisplayObject& o, Phase phase, Point at, Point start) {
+  detail::Affine toRoot;
+  if (!detail::localTransform(detail::rootOf(o)).invert(toRoot)) toRoot = {};
+  Point p = toRoot.apply(at), s = toRoot.apply(start);
+  Touch t{phase, p.x, p.y, s.x, s.y};
+  TouchHandler handler = o.touchHandler();  // a copy: the handler may replace or clear itself
+  bool consumed = true;
+  detail::CurrentScopeGuard scope(detail::onScreenScope());
+  guarded([&] { consumed = handler(t); });
+  return consumed;
+}
+
+}  // namespace
+
+void setFocus(DisplayObject* obj) { touchState().focus = RefBase(obj); }
+
+DisplayObject* focus() { return touchState().focus.getObject(); }
+
+void injectTouch(Phase phase, float screenX, float screenY) {
+  TouchState& st = touchState();
+  Point at{screenX, screenY};
+  // One touch at a time: a began starts the touch that the later phases belong to.
+  if (phase == Phase::Began) {
+    st.inProgress = true;
+    st.start = at;
+  }
+  Point start = st.inProgress ? st.start : at;
+  if (phase == Phase::Ended || phase == Phase::Cancelled) st.inProgress = false;
+
+  if (DisplayObject* held = focus()) {
+    if (!isBlocked(*held)) deliver(*held, phase, at, start);
+    return;
+  }
+  // The overlay lies above the stage, so it is offered the touch first.
+  std::vector<RefBase> hits;
+  collectHits(overlay(), {}, at, hits);
+  collectHits(stage(), {}, at, hits);
+  for (const RefBase& ref : hits) {
+    DisplayObject* o = ref.getObject();
+    if (o == nullptr || !o->hasTouchHandler()) continue;  // removed or disarmed by a handler above it
+    if (isBlocked(*o)) return;
+    if (deliver(*o, phase, at, start)) return;
+  }
+}
+
+void setTouchBlockedLayer(const Group* layer, bool blocked) {
+  auto& layers = touchState().blockedLayers;
+  std::erase_if(layers, [layer](const RefBase& r) { return r.getObject() == nullptr || r.getObject() == layer; });
+  if (blocked && layer != nullptr) layers.emplace_back(layer);
+}
+
+// True when a touch at the object's place reaches its handler, or that of a group it belongs to.
+bool isTouchable(const DisplayObject& obj) {
+  if (RefBase(&obj).getObject() == nullptr) return false;
+  const DisplayObject& root = detail::rootOf(obj);
+  if (&root != &stage() && &root != &overlay()) return false;
+  if (!ancestorsVisible(obj) || isBlocked(obj)) return false;
+  if (obj.kind() != Kind::Group && !takesTouches(obj)) return false;
+  Bounds b = obj.contentBounds();
+  Point centre{b.centerX(), b.centerY()};
+  for (const DisplayObject* p = obj.parent(); p != nullptr; p = p->parent())
+    if (detail::clipsChildren(*p) && !insideBox(detail::toContentTransform(*p), detail::clipBox(*p), centre))
+      return false;
+  for (const DisplayObject* p = &obj; p != nullptr; p = p->parent())
+    if (p->hasTouchHandler() && takesTouches(*p)) return true;
+  return false;
+}
+
+void injectAccelerometer(const AccelEvent& e) { detail::dispatchAccelerometer(e); }
+
+void setDeviceGravity(float gx, float gy, float gz) {
+  AccelEvent& reading = detail::deviceReading();
+  reading.xGravity = gx;
+  reading.yGravity = gy;
+  reading.zGravity = gz;
+  reading.isShake = false;
+}
+
+void detail::resetInputForTests() { touchState() = TouchState{}; }
+
+}  // namespace eng

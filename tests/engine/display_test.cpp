@@ -1,0 +1,550 @@
+// The scene graph: bounds and transforms, anchors, ownership and weak references, stacking, fill colours, texts,
+// the letterbox and the density pick, and what a drawn frame looks like.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "eng.h"
+#include "internal.h"
+
+namespace eng {
+namespace {
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { detail::resetForTests(); }
+  void TearDown() override { detail::resetForTests(); }
+};
+
+void expectBounds(const Bounds& b, float xMin, float yMin, float xMax, float yMax, const std::string& what) {
+  constexpr float kEps = 0.01f;
+  EXPECT_NEAR(b.xMin, xMin, kEps) << what;
+  EXPECT_NEAR(b.yMin, yMin, kEps) << what;
+  EXPECT_NEAR(b.xMax, xMax, kEps) << what;
+  EXPECT_NEAR(b.yMax, yMax, kEps) << what;
+}
+
+// ---- Bounds and transforms ----
+
+TEST_F(DisplayTest, ContentBoundsFollowEveryTransformOfTheChain) {
+  struct Case {
+    const char* what;
+    std::function<DisplayObject*()> build;
+    Bounds expected;
+  };
+  const float h45 = 30 * std::sqrt(0.5f);  // half of a 40 x 20 box's extent at 45 degrees: (20 + 10) cos 45
+  const Case cases[] = {
+      {"plain rectangle", [] { return newRect(nullptr, 240, 160, 40, 20); }, {220, 150, 260, 170}},
+      {"rotated a quarter turn",
+       [] {
+         Rect* r = newRect(nullptr, 240, 160, 40, 20);
+         r->rotation = 90;
+         return r;
+       },
+       {230, 140, 250, 180}},
+      {"rotated 45 degrees",
+       [] {
+         Rect* r = newRect(nullptr, 240, 160, 40, 20);
+         r->rotation = 45;
+         return r;
+       },
+       {240 - h45, 160 - h45, 240 + h45, 160 + h45}},
+      {"in a scaled group",
+       [] {
+         Group* g = newGroup();
+         g->x = 100;
+         g->y = 50;
+         g->xScale = g->yScale = 2;
+         return newRect(g, 10, 5, 20, 10);
+       },
+       {100, 50, 140, 70}},
+      {"in a group turned clockwise",
+       [] {
+         Group* g = newGroup();
+         g->x = g->y = 100;
+         g->rotation = 90;
+         return newRect(g, 10, 0, 20, 10);  // (10, 0) turns to (0, 10)
+       },
+       {95, 100, 105, 120}},
+      {"flipped about a left anchor",
+       [] {
+         Rect* r = newRect(nullptr, 100, 160, 40, 20);
+         r->anchorX = 0;
+         r->xScale = -1;
+         return r;
+       },
+       {60, 150, 100, 170}},
+      {"on the mirrored stage",
+       [] {
+         stage().xScale = -1;
+         stage().x = 480;
+         return newRect(nullptr, 100, 160, 40, 20);
+       },
+       {360, 150, 400, 170}},
+      {"rotated group on the mirrored stage",
+       [] {
+         stage().xScale = -1;
+         stage().x = 480;
+         Group* g = newGroup();
+         g->x = 100;
+         g->y = 100;
+         g->rotation = 90;
+         return newRect(g, 10, 0, 20, 10);  // (100, 110) 10 x 20 in the stage, then mirrored
+       },
+       {375, 100, 385, 120}},
+      {"group of two children",
+       [] {
+         Group* g = newGroup();
+         g->x = 50;
+         newRect(g, 0, 0, 10, 10);
+         newRect(g, 100, 40, 20, 20);
+         return g;
+       },
+       {45, -5, 160, 50}},
+  };
+  for (const Case& c : cases) {
+    detail::resetForTests();
+    DisplayObject* o = c.build();
+    expectBounds(o->contentBounds(), c.expected.xMin, c.expected.yMin, c.expected.xMax, c.expected.yMax, c.what);
+  }
+}
+
+TEST_F(DisplayTest, AnchorsPlaceThePositionOnTheBox) {
+  struct Case {
+    float anchorX, anchorY;
+    Bounds expected;
+  };
+  const Case cases[] = {
+      {0.5f, 0.5f, {80, 90, 120, 110}},
+      {0, 0, {100, 100, 140, 120}},
+      {1, 1, {60, 80, 100, 100}},
+      {0, 1, {100, 80, 140, 100}},
+  };
+  for (const Case& c : cases) {
+    detail::resetForTests();
+    Rect* r = newRect(nullptr, 100, 100, 40, 20);
+    r->anchorX = c.anchorX;
+    r->anchorY = c.anchorY;
+    expectBounds(r->contentBounds(), c.expected.xMin, c.expected.yMin, c.expected.xMax, c.expected.yMax,
+                 "anchor " + std::to_string(c.anchorX) + "," + std::to_string(c.anchorY));
+  }
+}
+
+TEST_F(DisplayTest, AScaledObjectTurnsAboutItsAnchor) {
+  Rect* r = newRect(nullptr, 100, 100, 40, 20);
+  r->anchorX = r->anchorY = 0;
+  r->xScale = 2;
+  r->rotation = 90;  // stretched to 80 x 20, then turned: it hangs 80 down and 20 left of (100, 100)
+  expectBounds(r->contentBounds(), 80, 100, 100, 180, "scaled and turned about its corner");
+}
+
+TEST_F(DisplayTest, LocalAndContentCoordinatesConvertBothWaysOnTheMirroredStage) {
+  stage().xScale = -1;
+  stage().x = 480;
+  Group* g = newGroup();
+  g->x = 100;
+  g->y = 50;
+  g->rotation = 90;
+  g->xScale = 2;
+  Point content = g->localToContent({10, 5});
+  // (10, 5) scaled to (20, 5), turned to (-5, 20), moved to (95, 70) in the stage, mirrored to x = 385.
+  EXPECT_NEAR(content.x, 385, 1e-3);
+  EXPECT_NEAR(content.y, 70, 1e-3);
+  Point inStage = g->localToStage({10, 5});
+  EXPECT_NEAR(inStage.x, 95, 1e-3);
+  EXPECT_NEAR(inStage.y, 70, 1e-3);
+  Point back = g->contentToLocal(content);
+  EXPECT_NEAR(back.x, 10, 1e-3);
+  EXPECT_NEAR(back.y, 5, 1e-3);
+  back = g->stageToLocal(inStage);
+  EXPECT_NEAR(back.x, 10, 1e-3);
+  EXPECT_NEAR(back.y, 5, 1e-3);
+}
+
+TEST_F(DisplayTest, AGroupsSizeIsItsChildrensBoxInItsOwnSpace) {
+  Group* g = newGroup();
+  EXPECT_EQ(g->width(), 0);
+  EXPECT_EQ(g->height(), 0);
+  g->xScale = 3;  // the group's own scale is not part of its size
+  g->x = 200;
+  newRect(g, 0, 0, 20, 10);
+  Rect* far = newRect(g, 50, 30, 10, 10);
+  far->rotation = 90;
+  EXPECT_FLOAT_EQ(g->width(), 65);   // from -10 to 55
+  EXPECT_FLOAT_EQ(g->height(), 40);  // from -5 to 35
+}
+
+// ---- Ownership, weak references and stacking ----
+
+struct Tracer {
+  bool* destroyed = nullptr;
+  ~Tracer() {
+    if (destroyed != nullptr) *destroyed = true;
+  }
+};
+
+TEST_F(DisplayTest, RemovingDetachesAtOnceAndDestroysAtTheEndOfTheStep) {
+  Group* g = newGroup();
+  Rect* r = newRect(g, 0, 0, 10, 10);
+  Rect* inside = newRect(g, 0, 0, 10, 10);
+  bool destroyed = false;
+  r->ext<Tracer>().destroyed = &destroyed;
+  Ref<Rect> ref(r), insideRef(inside);
+  Ref<Group> groupRef(g);
+
+  r->removeSelf();
+  EXPECT_FALSE(ref) << "a removed object is gone for weak references at once";
+  EXPECT_TRUE(r->isRemoved());
+  EXPECT_EQ(g->indexOf(r), -1) << "and no longer in its group";
+  EXPECT_FALSE(destroyed) << "but still alive until the step ends";
+  r->removeSelf();  // a second removal is harmless
+
+  detail::flushRemoved();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(ref.get(), nullptr);
+
+  g->removeSelf();
+  EXPECT_FALSE(groupRef);
+  EXPECT_FALSE(insideRef) << "the children of a removed group are gone with it";
+  detail::flushRemoved();
+  // Slots are reused by new objects; the old references must not see them.
+  for (int i = 0; i < 4; ++i) newRect(nullptr, 0, 0, 1, 1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(groupRef);
+  EXPECT_FALSE(insideRef);
+}
+
+TEST_F(DisplayTest, RemovingReleasesTheFocusHeldInsideIt) {
+  Group* g = newGroup();
+  Rect* r = newRect(g, 0, 0, 10, 10);
+  Rect* other = newRect(nullptr, 0, 0, 10, 10);
+  setFocus(other);
+  g->removeSelf();
+  EXPECT_EQ(focus(), other) << "the focus of an object elsewhere stays";
+  Group* g2 = newGroup();
+  Rect* r2 = newRect(g2, 0, 0, 10, 10);
+  setFocus(r2);
+  g2->removeSelf();
+  EXPECT_EQ(focus(), nullptr);
+  (void)r;
+}
+
+TEST_F(DisplayTest, RemovingEndsTheTransitionsOfTheObjectAndItsChildren) {
+  Group* g = newGroup();
+  Rect* r = newRect(g, 0, 0, 10, 10);
+  bool completed = false;
+  Handle h = transitionTo(r, {.time = 100, .x = 50.0f, .onComplete = [&] { completed = true; }});
+  g->removeSelf();
+  EXPECT_FALSE(h.isActive());
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_FALSE(completed);
+}
+
+TEST_F(DisplayTest, InsertMovesFromTheOldParentOnTopOfTheNewOne) {
+  Group* a = newGroup();
+  Group* b = newGroup();
+  Rect* r = newRect(a, 0, 0, 10, 10);
+  Rect* below = newRect(b, 0, 0, 10, 10);
+  b->insert(r);
+  EXPECT_EQ(a->numChildren(), 0);
+  EXPECT_EQ(r->parent(), b);
+  EXPECT_EQ(b->indexOf(r), 1);
+  EXPECT_EQ(b->indexOf(below), 0);
+
+  b->insert(below);  // inserting a child again brings it to the top
+  EXPECT_EQ(b->indexOf(below), 1);
+  b->insert(0, below);
+  EXPECT_EQ(b->indexOf(below), 0);
+  a->insert(99, r);  // an index past the end puts it on top
+  EXPECT_EQ(a->indexOf(r), 0);
+  EXPECT_EQ(r->parent(), a);
+
+  a->insert(a);  // a group cannot hold itself or an ancestor
+  b->insert(a);
+  a->insert(b);
+  EXPECT_EQ(a->parent(), b);
+  EXPECT_EQ(b->parent(), &stage());
+}
+
+TEST_F(DisplayTest, ToFrontAndToBackRestackWithinTheGroup) {
+  Group* g = newGroup();
+  Rect* r[3] = {newRect(g, 0, 0, 1, 1), newRect(g, 0, 0, 1, 1), newRect(g, 0, 0, 1, 1)};
+  r[0]->toFront();
+  EXPECT_EQ(g->child(0), r[1]);
+  EXPECT_EQ(g->child(1), r[2]);
+  EXPECT_EQ(g->child(2), r[0]);
+  r[2]->toBack();
+  EXPECT_EQ(g->child(0), r[2]);
+  EXPECT_EQ(g->child(1), r[1]);
+  EXPECT_EQ(g->child(2), r[0]);
+}
+
+TEST_F(DisplayTest, AStoppedGroupStopsEverythingInsideIt) {
+  Group* scene = newGroup();
+  Group* inner = newGroup(scene);
+  Rect* r = newRect(inner, 0, 0, 1, 1);
+  Rect* outside = newRect(nullptr, 0, 0, 1, 1);
+  EXPECT_FALSE(r->inStoppedTree());
+  scene->setStoppedInternal();
+  EXPECT_TRUE(r->inStoppedTree());
+  EXPECT_TRUE(scene->inStoppedTree());
+  EXPECT_FALSE(outside->inStoppedTree());
+}
+
+// ---- Fill colours, images and texts ----
+
+TEST_F(DisplayTest, NewShapesAndTextsTakeTheDefaultFillColourOfTheirMoment) {
+  const Color green{0, 200, 0, 255}, grey{50, 50, 50, 255}, white{255, 255, 255, 255};
+  EXPECT_EQ(defaultFillColor(), white);
+  setDefaultFillColor(green);
+  Rect* r = newRect(nullptr, 0, 0, 1, 1);
+  Circle* c = newCircle(nullptr, 0, 0, 1);
+  Text* t = newText(nullptr, {.text = "Hi"});
+  Image* img = newImage(nullptr, "Calendar.png", 10, 10);
+  setDefaultFillColor(grey);
+  Rect* later = newRect(nullptr, 0, 0, 1, 1);
+  EXPECT_EQ(r->fillColor(), green);
+  EXPECT_EQ(c->fillColor(), green);
+  EXPECT_EQ(t->fillColor(), green);
+  EXPECT_EQ(img->fillColor(), white) << "an image's fill is its tint and starts untinted";
+  EXPECT_EQ(later->fillColor(), grey);
+  EXPECT_FALSE(newGroup()->hasFill());
+  EXPECT_TRUE(img->hasFill());
+}
+
+TEST_F(DisplayTest, TheImageHookSeesEveryNewImageOnly) {
+  std::vector<std::string> seen;
+  setImageCreatedHook([&](Image& img) { seen.push_back(img.file()); });
+  newImage(nullptr, "Coal.png", 10, 10);
+  newRect(nullptr, 0, 0, 1, 1);
+  newText(nullptr, {.text = "x"});
+  newImage(nullptr, "Snowball.png", 10, 10);
+  setImageCreatedHook(nullptr);
+  newImage(nullptr, "Star.png", 10, 10);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Coal.png", "Snowball.png"}));
+}
+
+TEST_F(DisplayTest, TextsWrapToTheirWidthAndGrowDownward) {
+  const std::string title = "Tap the present that is not like the others before the snow melts away";
+  Text* wrapped = newText(nullptr, {.text = title, .x = 240, .y = 35, .width = 200, .fontSize = 22,
+                                    .align = Align::Center});
+  ASSERT_GT(wrapped->lines().size(), 1u);
+  EXPECT_FLOAT_EQ(wrapped->width(), 200);
+  EXPECT_FLOAT_EQ(wrapped->height(), wrapped->lineHeight() * static_cast<float>(wrapped->lines().size()));
+  EXPECT_GT(wrapped->lineHeight(), 22 * 0.8f);
+  std::string joined;
+  for (const std::string& line : wrapped->lines()) joined += (joined.empty() ? "" : " ") + line;
+  EXPECT_EQ(joined, title) << "wrapping keeps every word, in order";
+
+  Text* single = newText(nullptr, {.text = title, .fontSize = 22});
+  EXPECT_EQ(single->lines().size(), 1u);
+  EXPECT_GT(single->width(), 200);
+  EXPECT_FLOAT_EQ(single->height(), single->lineHeight());
+
+  Text* broken = newText(nullptr, {.text = "Time: 12\nLives: 9", .fontSize = 20});
+  EXPECT_EQ(broken->lines(), (std::vector<std::string>{"Time: 12", "Lives: 9"}));
+}
+
+TEST_F(DisplayTest, ChangingATextLaysItOutAgain) {
+  Text* t = newText(nullptr, {.text = "Lives: 9", .fontSize = 20});
+  float narrow = t->width();
+  t->setText("Lives: 9 and a great many more");
+  EXPECT_GT(t->width(), narrow);
+  EXPECT_EQ(t->text(), "Lives: 9 and a great many more");
+  t->setText("");
+  EXPECT_EQ(t->width(), 0);
+  EXPECT_EQ(t->lines().size(), 1u);
+}
+
+// ---- Screen ----
+
+TEST_F(DisplayTest, TheLetterboxFitsTheContentAndShowsTheBands) {
+  struct Case {
+    int w, h;
+    float scale, minX, minY;
+  };
+  const Case cases[] = {
+      {480, 320, 1, 0, 0},            // 3:2, exact
+      {1440, 960, 3, 0, 0},           // 3:2 at three times the density
+      {1920, 1080, 3.375f, -44.444f, 0},  // 16:9: bands left and right
+      {1024, 768, 2.13333f, 0, -20},  // 4:3: bands above and below
+  };
+  for (const Case& c : cases) {
+    Screen s = computeScreen(c.w, c.h);
+    std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    EXPECT_NEAR(s.scale, c.scale, 1e-3) << what;
+    EXPECT_NEAR(s.minVisibleX, c.minX, 1e-2) << what;
+    EXPECT_NEAR(s.minVisibleY, c.minY, 1e-2) << what;
+    EXPECT_NEAR(s.maxVisibleX, 480 - c.minX, 1e-2) << what;
+    EXPECT_NEAR(s.maxVisibleY, 320 - c.minY, 1e-2) << what;
+    EXPECT_EQ(s.pixelWidth, c.w);
+    EXPECT_EQ(s.pixelHeight, c.h);
+  }
+  setScreenPixels(1920, 1080);
+  EXPECT_NEAR(screen().minVisibleX, -44.444f, 1e-2);
+  setScreenPixels(480, 320);
+}
+
+TEST_F(DisplayTest, TheScaleFactorPicksTheImageDensity) {
+  struct Case {
+    float scale;
+    const char* file;
+    const char* picked;
+  };
+  const Case cases[] = {
+      {1, "Calendar.png", "Calendar.png"},          {1.59f, "Calendar.png", "Calendar.png"},
+      {1.6f, "Calendar.png", "Calendar@2x.png"},    {3.19f, "Calendar.png", "Calendar@2x.png"},
+      {3.2f, "Calendar.png", "Calendar@4x.png"},    {3.375f, "clips/a.b/frame.png", "clips/a.b/frame@4x.png"},
+      {2, "NoExtension", "NoExtension@2x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(imageVariant(c.file, c.scale), c.picked) << c.scale;
+}
+
+// ---- Listing ----
+
+TEST_F(DisplayTest, TheListingHoldsWhatIsDrawnOrTouchableBottomToTop) {
+  Rect* back = newRect(nullptr, 0, 0, 10, 10);
+  back->name = "back";
+  Rect* catcher = newRect(nullptr, 0, 0, 10, 10);
+  catcher->name = "catcher";
+  catcher->isVisible = false;
+  catcher->isHitTestable = true;
+  catcher->setTouchHandler([](const Touch&) { return true; });
+  newRect(nullptr, 0, 0, 10, 10)->alpha = 0;  // unseen, not hit-testable: left out
+  Group* hud = newGroup();
+  hud->isVisible = false;
+  Rect* hidden = newRect(hud, 0, 0, 10, 10);
+  hidden->isHitTestable = true;  // inside a hidden group, neither drawn nor touchable
+  Rect* alert = newRect(&overlay(), 0, 0, 10, 10);
+  alert->name = "alert";
+  std::vector<std::string> names;
+  std::vector<bool> touchable;
+  forEachListed([&](const DisplayObject& o, bool t) {
+    names.push_back(o.name);
+    touchable.push_back(t);
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{"back", "catcher", "alert"}));
+  EXPECT_EQ(touchable, (std::vector<bool>{false, true, false}));
+}
+
+// ---- Drawing ----
+
+// A frame drawn by the software renderer into a plain surface, and read back: no window or driver needed.
+class RenderTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    detail::setRenderer(renderer_);
+    setScreenPixels(kWidth, kHeight);  // 4:3, scale 2: bands of 40 pixels above and below
+  }
+  void TearDown() override {
+    detail::releaseRenderResources();
+    detail::setRenderer(nullptr);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    setScreenPixels(480, 320);
+    DisplayTest::TearDown();
+  }
+
+  // The frame's pixel at (px, py) in the window, as {r, g, b}.
+  std::vector<int> pixel(int px, int py) {
+    uint32_t value = 0;
+    SDL_Rect r{px, py, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4), 0);
+    return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+            static_cast<int>(value & 0xFF)};
+  }
+  void frame() { detail::renderFrame(renderer_); }
+
+  static constexpr int kWidth = 960, kHeight = 720;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(RenderTest, ContentIsLetterboxedAndTheBandsStayBlackBeyondIt) {
+  newRect(nullptr, 240, 160, 480, 320)->setFillColor(0, 0, 255);
+  Rect* corner = newRect(nullptr, 0, 0, 20, 20);
+  corner->anchorX = corner->anchorY = 0;
+  corner->setFillColor(255, 0, 0);
+  frame();
+  EXPECT_EQ(pixel(10, 10), (std::vector<int>{0, 0, 0})) << "the band above the content";
+  EXPECT_EQ(pixel(10, 50), (std::vector<int>{255, 0, 0})) << "content (5, 5) at scale 2 under a 40 pixel band";
+  EXPECT_EQ(pixel(100, 50), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(pixel(10, 700), (std::vector<int>{0, 0, 0})) << "the band below";
+}
+
+TEST_F(RenderTest, TheMirroredStageDrawsFlippedButTheOverlayDoesNot) {
+  stage().xScale = -1;
+  stage().x = 480;
+  Rect* left = newRect(nullptr, 0, 0, 20, 20);
+  left->anchorX = left->anchorY = 0;
+  left->setFillColor(255, 0, 0);
+  Rect* note = newRect(&overlay(), 0, 100, 20, 20);
+  note->anchorX = note->anchorY = 0;
+  note->setFillColor(0, 255, 0);
+  frame();
+  EXPECT_EQ(pixel(10, 50), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(pixel(950, 50), (std::vector<int>{255, 0, 0})) << "the stage's left edge shows on the right";
+  EXPECT_EQ(pixel(10, 250), (std::vector<int>{0, 255, 0}));
+}
+
+TEST_F(RenderTest, AlphaMultipliesDownTheTreeAndHiddenObjectsAreNotDrawn) {
+  Group* g = newGroup();
+  g->alpha = 0.5f;
+  Rect* r = newRect(g, 100, 100, 40, 40);
+  r->setFillColor(255, 255, 255);
+  r->alpha = 0.5f;
+  Rect* hidden = newRect(nullptr, 300, 100, 40, 40);
+  hidden->isVisible = false;
+  Rect* clear = newRect(nullptr, 400, 100, 40, 40);
+  clear->alpha = 0;
+  frame();
+  std::vector<int> quarter = pixel(200, 240);  // content (100, 100)
+  EXPECT_NEAR(quarter[0], 64, 3) << "a quarter of white over black";
+  EXPECT_EQ(pixel(600, 240), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(pixel(800, 240), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(RenderTest, CirclesAreRoundAndBrightnessAddsWhite) {
+  Circle* c = newCircle(nullptr, 100, 100, 40);
+  c->setFillColor(200, 0, 0);
+  Rect* r = newRect(nullptr, 300, 100, 40, 40);
+  r->setFillColor(100, 0, 0);
+  r->setBrightness(0.5f);
+  frame();
+  EXPECT_EQ(pixel(200, 240), (std::vector<int>{200, 0, 0})) << "the centre";
+  EXPECT_EQ(pixel(200, 240 - 76), (std::vector<int>{200, 0, 0})) << "just inside the top edge";
+  EXPECT_EQ(pixel(200 - 74, 240 - 74), (std::vector<int>{0, 0, 0})) << "the box's corner lies outside the disc";
+  std::vector<int> bright = pixel(600, 240);
+  EXPECT_NEAR(bright[0], 228, 1);
+  EXPECT_NEAR(bright[1], 128, 1);
+  EXPECT_NEAR(bright[2], 128, 1);
+}
+
+TEST_F(RenderTest, AMissingImageDrawsNothingAndDoesNotFail) {
+  Image* img = newImage(nullptr, "NoSuchPicture.png", 100, 100);
+  img->setBrightness(1);
+  frame();
+  frame();
+  EXPECT_EQ(pixel(480, 360), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(RenderTest, AScrollViewClipsItsContentToItsBox) {
+  ui::ScrollView* view = ui::newScrollView(nullptr, {.left = 100, .top = 100, .width = 100, .height = 50});
+  Rect* tall = newRect(view->content(), 50, 50, 100, 100);  // twice the view's height
+  tall->setFillColor(0, 255, 0);
+  frame();
+  EXPECT_EQ(pixel(300, 280), (std::vector<int>{0, 255, 0})) << "inside the box: content (150, 120)";
+  EXPECT_EQ(pixel(300, 360), (std::vector<int>{0, 0, 0})) << "below the box: content (150, 160)";
+}
+
+}  // namespace
+}  // namespace eng
