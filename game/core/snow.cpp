@@ -26,6 +26,7 @@ struct Flake {
 std::array<Flake, kPoolSize> pool;
 bool snowing = true;
 int frameCounter = 1;
+long long spawned = 0;
 
 // The flake lives on the stage outside any scene, so nothing but this module ever removes it.
 Flake* takeFreeFlake() {
@@ -47,6 +48,7 @@ int rightmostX() { return static_cast<int>(std::ceil(maxVisibleX + 50)); }
 void spawnFlake() {
   Flake* flake = takeFreeFlake();
   if (!flake) return;
+  ++spawned;
   eng::Image* image = flake->image;
   image->toFront();
 
@@ -70,6 +72,7 @@ void spawnFlake() {
 void load() {
   snowing = true;
   frameCounter = 1;
+  spawned = 0;
   for (Flake& f : pool) {
     f.image = eng::newImage(nullptr, "ParticleSnow.png", kFlakeSize, kFlakeSize);
     f.image->alpha = 0;
@@ -104,5 +107,7 @@ int flakesInUse() {
 }
 
 bool isSnowing() { return snowing; }
+
+long long flakesSpawned() { return spawned; }
 
 }  // namespace snow

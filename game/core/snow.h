@@ -9,4 +9,5 @@ void everyFrame(int step);
 // For tests and the protocol: flakes falling now, and whether it is snowing.
 int flakesInUse();
 bool isSnowing();
+long long flakesSpawned();  // since the pool was made
 }  // namespace snow
