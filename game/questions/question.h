@@ -24,11 +24,11 @@
 
 struct QuestionFrame {
   int number = 1;
-  std::string title;
+  std::string title{};
   float titleWidth = 400;
   int titleSize = 22;           // questionTextSize + 2; 20 where the scene says so
   bool twoLineTitle = false;    // y = questionTitlePosition2Lines instead of questionTitlePosition
-  std::string background;       // empty: BG_NAME
+  std::string background{};     // empty: BG_NAME
   eng::Color titleColor{220, 0, 0};
 };
 
