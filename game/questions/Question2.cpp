@@ -14,7 +14,7 @@ class Question2 : public QuestionScene {
  public:
   Question2()
       : QuestionScene({.number = 2,
-                       .title = "Take a good look at the lights. Now turn them off!",
+                       .title = "Look at the lights. Now turn them off!",
                        .titleWidth = 400,
                        .titleSize = 20}) {
     const float treeX = WIDTH / 2, treeY = HEIGHT / 2 + 15;
