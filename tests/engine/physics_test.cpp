@@ -238,9 +238,10 @@ TEST_F(PhysicsTest, TheWorldIsDestroyedWithItsScene) {
   EXPECT_FALSE(physics::isStarted());
   ASSERT_TRUE(falling);
   EXPECT_FALSE(physics::hasBody(gFallingBox));
-  const float y = gFallingBox->y;
+  const float y = falling->y;
   steps(2);
-  EXPECT_FLOAT_EQ(gFallingBox->y, y) << "it stopped with its scene";
+  ASSERT_TRUE(falling) << "its group stays until the hand-over ends";
+  EXPECT_FLOAT_EQ(falling->y, y) << "it stopped with its scene";
   steps(10);
   EXPECT_FALSE(falling);
 }

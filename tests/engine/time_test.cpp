@@ -71,6 +71,15 @@ TEST_F(TimeTest, RepeatingTimersFireOnAFixedScheduleTheirNumberOfTimes) {
   }
 }
 
+TEST_F(TimeTest, ARepeatingTimerKeepsItsScheduleWhereStepsDoNotDivideIt) {
+  // 70 ms apart: due at 70, 140, 210, 280, 350 ms, each on the first step at or after it (steps of 16.67 ms),
+  // not 70 ms after the step that fired the previous one.
+  std::vector<uint64_t> firedAt;
+  performWithDelay(70, [&] { firedAt.push_back(frameCount()); }, 5);
+  steps(60);
+  EXPECT_EQ(firedAt, (std::vector<uint64_t>{5, 9, 13, 17, 21}));
+}
+
 TEST_F(TimeTest, AForeverTimerKeepsFiringUntilCancelled) {
   int fired = 0;
   Handle h = performWithDelay(100, [&] { ++fired; }, kForever);
