@@ -5,6 +5,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -46,6 +51,20 @@ void installSignalHandlers() {
 }
 
 bool gSdlUp = false;
+
+// The graphics driver that SDL loads for its renderer keeps memory it never frees, and loses track of it when SDL
+// unloads the driver on quitting. Every library loaded so far stays loaded for the life of the process instead:
+// a run that starts SDL again (every in-process test does) then finds the same driver, already set up.
+void keepLoadedLibrariesLoaded() {
+#ifdef __linux__
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -134,6 +153,7 @@ bool setUpSdl(const Options& o) {
     std::fprintf(stderr, "zorbic: no renderer: %s\n", SDL_GetError());
     return false;
   }
+  keepLoadedLibrariesLoaded();
   SDL_RendererInfo info;
   s.vsync = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   detail::setRenderer(s.renderer);

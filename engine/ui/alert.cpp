@@ -59,8 +59,7 @@ void addButton(Group* box, uint32_t id, int index, const std::string& label, flo
   Rect* face = newRect(box, cx, cy, w, h);
   face->setFillColor(wd::kButton);
   face->setTouchHandler([face, id, index](const Touch& t) {
-    // Touches carry the stage's own coordinates; the overlay is never flipped, so turn them back into screen ones.
-    const bool inside = contains(*face, stage().localToContent(Point{t.x, t.y}));
+    const bool inside = contains(*face, wd::touchOnScreen(*face, t));
     switch (t.phase) {
       case Phase::Began:
         setFocus(face);

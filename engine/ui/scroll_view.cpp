@@ -5,6 +5,7 @@
 
 #include "input/input.h"
 #include "ui/ui.h"
+#include "ui/widgets.h"
 
 namespace eng::ui {
 
@@ -17,7 +18,7 @@ struct ScrollViewAccess {
 
   static bool touch(ScrollView& v, DisplayObject& background, const Touch& t) {
     if (v.opts_.verticalScrollDisabled) return false;
-    const float y = v.stageToLocal(Point{t.x, t.y}).y;
+    const float y = v.contentToLocal(widgets::touchOnScreen(v, t)).y;
     switch (t.phase) {
       case Phase::Began:
         setFocus(&background);

@@ -45,6 +45,12 @@ Rect* newBackdrop(Group* parent, TouchHandler onTouch) {
   return veil;
 }
 
+Point touchOnScreen(const DisplayObject& o, const Touch& t) {
+  const DisplayObject* root = &o;
+  while (root->parent()) root = root->parent();
+  return root->localToContent(Point{t.x, t.y});
+}
+
 Text* newLabel(Group* parent, const std::string& text, float x, float y, float size, Color color, float wrapWidth,
                Align align) {
   Text* t = newText(parent, TextOptions{.text = text, .x = x, .y = y, .width = wrapWidth, .fontSize = size,

@@ -22,6 +22,10 @@ Group* newRoundedBox(Group* parent, float cx, float cy, float w, float h, float 
 // theirs first). It follows the window's shape.
 Rect* newBackdrop(Group* parent, TouchHandler onTouch);
 
+// Where a touch given to `o` lies in content units as seen on screen. Handlers get the coordinates of their
+// tree's root (the stage's own, which a mirrored run flips; or the overlay's).
+Point touchOnScreen(const DisplayObject& o, const Touch& t);
+
 // A text centred at (x, y), in the game's font.
 Text* newLabel(Group* parent, const std::string& text, float x, float y, float size, Color color, float wrapWidth = 0,
                Align align = Align::Center);

@@ -1,0 +1,580 @@
+// The platform: the command line, the command protocol that scripts and tests drive the game through, the dump,
+// screenshots, application events, documents and addresses.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "eng.h"
+#include "internal.h"
+#include "platform/platform_internal.h"
+#include "support/harness.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- A tiny scene to drive: one touchable box in the middle that records what reaches it. ----
+
+struct TouchSeen {
+  Phase phase;
+  float x, y;
+  uint64_t frame;
+};
+
+struct Probe {
+  std::vector<TouchSeen> touches;
+  std::vector<AccelEvent> shakes;
+  AccelEvent lastReading;
+  std::vector<platform::AppEvent> appEvents;
+};
+Probe gProbe;
+
+class ProbeScene : public Scene {
+ public:
+  ProbeScene() {
+    Rect* box = newRect(view, 240, 160, 100, 80);
+    box->setTouchHandler([](const Touch& t) {
+      gProbe.touches.push_back({t.phase, t.x, t.y, frameCount()});
+      return true;
+    });
+    newImage(view, "Calendar.png", 241, 207)->isVisible = false;  // hidden: not listed
+    onAccelerometer([](const AccelEvent& e) {
+      if (e.isShake) gProbe.shakes.push_back(e);
+      gProbe.lastReading = e;
+    });
+  }
+};
+
+class OtherScene : public Scene {
+ public:
+  OtherScene() { newCircle(view, 100, 100, 20); }
+};
+
+// Start-up of the probe game: the scenes on the stage, the probe scene shown and its hand-over finished.
+void probeStartup() {
+  gProbe = {};
+  if (!hasScene("Probe")) registerScene("Probe", [] { return std::make_unique<ProbeScene>(); });
+  if (!hasScene("Other")) registerScene("Other", [] { return std::make_unique<OtherScene>(); });
+  stage().insert(&sceneManagerView());
+  platform::onAppEvent([](platform::AppEvent e) { gProbe.appEvents.push_back(e); });
+  gotoScene("Probe");
+  for (int i = 0; i < 4; ++i) step();
+}
+
+HarnessOptions sized(int w, int h) {
+  HarnessOptions o;
+  o.width = w;
+  o.height = h;
+  return o;
+}
+
+std::vector<std::string> argv(std::initializer_list<const char*> args) { return {args.begin(), args.end()}; }
+
+platform::Options parse(std::vector<std::string> args) {
+  std::vector<char*> raw;
+  raw.push_back(const_cast<char*>("zorbic"));
+  for (auto& a : args) raw.push_back(a.data());
+  return platform::parseOptions(static_cast<int>(raw.size()), raw.data());
+}
+
+}  // namespace
+
+// ---- The command line ----
+
+TEST(Options, FlagsAndTheirDefaults) {
+  struct Case {
+    std::vector<std::string> args;
+    bool headless;
+    std::optional<uint32_t> seed;
+    int width, height;
+    std::string documents, platform, version, script, assets;
+  };
+  const Case cases[] = {
+      {{}, false, std::nullopt, 1440, 960, "", "", "", "", ""},
+      {argv({"--headless", "--seed", "42", "--size", "800x600", "--documents", "/tmp/d", "--platform", "Android",
+             "--platform-version", "13", "--script", "s.txt", "--assets", "/a"}),
+       true, 42u, 800, 600, "/tmp/d", "Android", "13", "s.txt", "/a"},
+      {argv({"--seed=7", "--size=1920x1080"}), false, 7u, 1920, 1080, "", "", "", "", ""},
+      // Bad values are reported and leave the default.
+      {argv({"--seed", "seven", "--size", "1440"}), false, std::nullopt, 1440, 960, "", "", "", "", ""},
+      {argv({"--size", "0x320", "--seed", "-1"}), false, std::nullopt, 1440, 960, "", "", "", "", ""},
+      // Unknown flags are skipped, a flag missing its value too.
+      {argv({"--fast", "--headless", "--seed"}), true, std::nullopt, 1440, 960, "", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    testing::internal::CaptureStderr();
+    const platform::Options o = parse(c.args);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(o.headless, c.headless);
+    EXPECT_EQ(o.seed, c.seed);
+    EXPECT_EQ(o.width, c.width);
+    EXPECT_EQ(o.height, c.height);
+    EXPECT_EQ(o.documentsDir, c.documents);
+    EXPECT_EQ(o.platformName, c.platform);
+    EXPECT_EQ(o.platformVersion, c.version);
+    EXPECT_EQ(o.script, c.script);
+    EXPECT_EQ(o.assetDir, c.assets);
+  }
+}
+
+TEST(Options, UnknownFlagIsReported) {
+  testing::internal::CaptureStderr();
+  parse(argv({"--fast"}));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("--fast"), std::string::npos);
+}
+
+// ---- Touches, steps and the virtual clock ----
+
+TEST(Protocol, TapIsBeganThenEndedOneStepLater) {
+  Harness h(sized(1920, 1080), probeStartup);
+  h.run("tap 250 170");
+  ASSERT_EQ(gProbe.touches.size(), 2u);
+  EXPECT_EQ(gProbe.touches[0].phase, Phase::Began);
+  EXPECT_EQ(gProbe.touches[1].phase, Phase::Ended);
+  EXPECT_EQ(gProbe.touches[1].frame, gProbe.touches[0].frame + 1);
+  for (const TouchSeen& t : gProbe.touches) {
+    EXPECT_FLOAT_EQ(t.x, 250);
+    EXPECT_FLOAT_EQ(t.y, 170);
+  }
+}
+
+TEST(Protocol, SinglePhases) {
+  Harness h({}, probeStartup);
+  h.run("down 230 150\nmove 235 155\nup 240 160\ndown 240 160\ncancel 241 161");
+  const Phase expected[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Began, Phase::Cancelled};
+  ASSERT_EQ(gProbe.touches.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(gProbe.touches[i].phase, expected[i]) << i;
+  EXPECT_EQ(gProbe.touches[0].frame, gProbe.touches[4].frame);  // single phases take no time
+  EXPECT_FLOAT_EQ(gProbe.touches[4].x, 241);
+}
+
+TEST(Protocol, DragMovesOncePerStepBetweenTheTwoPoints) {
+  Harness h({}, probeStartup);
+  h.run("drag 200 140 280 180 4");
+  ASSERT_EQ(gProbe.touches.size(), 6u);  // began, 4 moves, ended
+  EXPECT_EQ(gProbe.touches.front().phase, Phase::Began);
+  EXPECT_FLOAT_EQ(gProbe.touches.front().x, 200);
+  for (int i = 1; i <= 4; ++i) {
+    const TouchSeen& m = gProbe.touches[static_cast<size_t>(i)];
+    EXPECT_EQ(m.phase, Phase::Moved);
+    EXPECT_FLOAT_EQ(m.x, 200 + 20.f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(m.y, 140 + 10.f * static_cast<float>(i));
+    EXPECT_EQ(m.frame, gProbe.touches.front().frame + static_cast<uint64_t>(i));
+  }
+  EXPECT_EQ(gProbe.touches.back().phase, Phase::Ended);
+  EXPECT_FLOAT_EQ(gProbe.touches.back().x, 280);
+  EXPECT_FLOAT_EQ(gProbe.touches.back().y, 180);
+
+  gProbe.touches.clear();
+  h.run("drag 220 150 260 170");
+  EXPECT_EQ(gProbe.touches.size(), 12u);  // ten moves by default
+}
+
+TEST(Protocol, WaitStepsAtWholeMultiplesOfTheStep) {
+  struct Case {
+    const char* script;
+    uint64_t steps;
+  };
+  const Case cases[] = {
+      {"wait 1000", 60},
+      {"wait 16", 0},                              // less than one step
+      {"wait 16\nwait 1", 1},                      // the fraction carries over
+      {"wait 10\nwait 10\nwait 10\nwait 10\nwait 10", 3},  // 50 ms
+      {"wait 50", 3},
+      {"wait 0", 0},
+      {"frames 7", 7},
+      {"wait 8\nframes 2\nwait 9", 3},             // frames leave the carry alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Harness h({}, probeStartup);
+    const uint64_t before = frameCount();
+    const double beforeMs = nowMs();
+    h.run(c.script);
+    EXPECT_EQ(frameCount() - before, c.steps);
+    EXPECT_DOUBLE_EQ(nowMs() - beforeMs, static_cast<double>(c.steps) * kStepMs);
+    EXPECT_TRUE(h.errors().empty());
+  }
+}
+
+// ---- Device motion ----
+
+TEST(Protocol, ShakeTiltAndRawAccelerometer) {
+  Harness h({}, probeStartup);
+  h.run("shake");
+  ASSERT_EQ(gProbe.shakes.size(), 1u);
+  EXPECT_FLOAT_EQ(gProbe.shakes[0].xGravity, -1);  // held normally while shaking
+
+  h.run("tilt upside-down\nframes 1");
+  EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, 1);
+  h.run("tilt upright\nframes 1");
+  EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, -1);
+
+  h.run("accel 0.25 -0.5 0.75");
+  EXPECT_FLOAT_EQ(gProbe.lastReading.yGravity, -0.5f);
+  EXPECT_FALSE(gProbe.lastReading.isShake);
+  h.run("accel 0 0 1 shake");
+  ASSERT_EQ(gProbe.shakes.size(), 2u);
+  EXPECT_FLOAT_EQ(gProbe.shakes[1].zGravity, 1);
+}
+
+TEST(Protocol, KeysStandInForDeviceMotion) {
+  Harness h({}, probeStartup);
+  h.run("key S");
+  EXPECT_EQ(gProbe.shakes.size(), 1u);
+  h.run("key U\nframes 1");
+  EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, 1);  // upside down
+  h.run("key u\nframes 1");
+  EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, -1);  // and back upright
+  h.run("key F11");  // no window to fill: harmless
+  EXPECT_TRUE(h.errors().empty());
+  h.run("key Q");
+  ASSERT_EQ(h.errors().size(), 1u);
+  EXPECT_EQ(h.errors()[0].rfind("line 7: ", 0), 0u) << h.errors()[0];
+}
+
+TEST(Protocol, HelpOverlayListsTheKeysAndATapClosesIt) {
+  Harness h({}, probeStartup);
+  auto texts = [&] {
+    std::vector<std::string> out;
+    const auto d = h.dump();
+    for (const auto& o : d["objects"]) {
+      if (o["kind"] == "text") out.push_back(o["text"]);
+    }
+    return out;
+  };
+  h.run("key F1");
+  auto shown = texts();
+  for (const char* key : {"S", "U", "F1", "F11"}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), key), shown.end()) << key;
+  }
+  h.run("tap 240 160");
+  EXPECT_TRUE(gProbe.touches.empty());  // the tap closed the help and reached nothing beneath it
+  EXPECT_TRUE(texts().empty());
+  h.run("key F1\nkey F1");
+  EXPECT_TRUE(texts().empty());
+}
+
+// ---- App events ----
+
+TEST(Protocol, SuspendStopsTimeAndEventsAreSentOncePerChange) {
+  Harness h({}, probeStartup);
+  using platform::AppEvent;
+  const uint64_t before = frameCount();
+  h.run("suspend\nsuspend\nwait 1000\nframes 5\ntap 240 160");
+  EXPECT_EQ(frameCount(), before);
+  h.run("resume\nresume\nwait 100");
+  EXPECT_EQ(frameCount(), before + 6);
+  EXPECT_EQ(gProbe.appEvents, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume}));
+}
+
+TEST(Protocol, ExitSendsExitOnceAndEndsTheScript) {
+  Harness h({}, probeStartup);
+  h.run("exit\ntap 240 160\nexit");
+  EXPECT_EQ(gProbe.appEvents, std::vector<platform::AppEvent>{platform::AppEvent::Exit});
+  EXPECT_TRUE(gProbe.touches.empty());
+  ASSERT_EQ(h.errors().size(), 2u);
+  EXPECT_EQ(h.errors()[0].rfind("line 2: ", 0), 0u) << h.errors()[0];
+}
+
+TEST(Protocol, AnAppEventHandlerThatThrowsStopsOnlyItself) {
+  Harness h({}, [] {
+    probeStartup();
+    platform::onAppEvent([](platform::AppEvent) { throw std::runtime_error("broken handler"); });
+    platform::onAppEvent([](platform::AppEvent e) { gProbe.appEvents.push_back(e); });
+  });
+  h.run("suspend");
+  EXPECT_EQ(gProbe.appEvents.size(), 2u);  // the probe's handler and the one after the thrower
+}
+
+// ---- Script lines: comments, errors, the game's own commands, scenes ----
+
+TEST(Protocol, ErrorsNameTheLineAndTheRunGoesOn) {
+  Harness h({}, probeStartup);
+  h.run(
+      "# a comment line\n"
+      "\n"
+      "bogus 1 2\n"
+      "tap 240\n"
+      "wait soon\n"
+      "drag 1 2 3 4 0\n"
+      "tilt sideways\n"
+      "goto Nowhere\n"
+      "tap 240 160   # a comment after a command\n");
+  const char* expected[] = {"line 3: unknown command 'bogus'", "line 4: ", "line 5: ", "line 6: ", "line 7: ",
+                            "line 8: "};
+  ASSERT_EQ(h.errors().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(h.errors()[i].rfind(expected[i], 0), 0u) << h.errors()[i];
+  }
+  EXPECT_EQ(gProbe.touches.size(), 2u);  // the last line still ran
+}
+
+TEST(Protocol, CommandsTheGameRegisters) {
+  std::vector<std::string> seen;
+  Harness h({}, [&] {
+    probeStartup();
+    platform::registerCommand("ads", [&](const std::vector<std::string>& args, std::string& error) {
+      if (args.size() != 1 || (args[0] != "available" && args[0] != "unavailable")) {
+        error = "ads available|unavailable";
+        return false;
+      }
+      seen.push_back(args[0]);
+      return true;
+    });
+  });
+  h.run("ads available\nads maybe\nads unavailable");
+  EXPECT_EQ(seen, (std::vector<std::string>{"available", "unavailable"}));
+  ASSERT_EQ(h.errors().size(), 1u);
+  EXPECT_EQ(h.errors()[0], "line 2: ads: ads available|unavailable");
+}
+
+TEST(Protocol, GotoChangesTheSceneAndAlertPressesAButton) {
+  std::vector<int> pressed;
+  Harness h({}, [&] {
+    probeStartup();
+    ui::showAlert("Get Answer?", "Watch a video?", {"Yes", "No"}, [&](int i) { pressed.push_back(i); });
+  });
+  h.run("alert Maybe\nalert No\nalert No");
+  EXPECT_EQ(pressed, std::vector<int>{1});
+  ASSERT_EQ(h.errors().size(), 2u);
+  EXPECT_NE(h.errors()[0].find("Maybe"), std::string::npos);
+  EXPECT_NE(h.errors()[1].find("no alert"), std::string::npos);
+
+  h.run("goto Other");
+  EXPECT_EQ(h.dump()["scene"], "Other");
+}
+
+// ---- The dump ----
+
+TEST(Dump, HasEveryFieldInItsOrder) {
+  Harness h({}, [] {
+    probeStartup();
+    platform::setDumpField("lives", [] { return std::string("9"); });
+    platform::setDumpField("hud", [] { return std::string(R"({"visible": true})"); });
+    platform::setDumpField("zExtra", [] { return std::string("1"); });
+    platform::setDumpField("broken", []() -> std::string { throw std::runtime_error("no value"); });
+  });
+  const std::string text = h.dumpText();
+  const auto j = nlohmann::ordered_json::parse(text);
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  const std::vector<std::string> expected = {
+      "scene", "time",  "lives", "numberOfQuestions", "currentQuestion", "playerMode", "wantsMirrorMode",
+      "hud",   "alerts", "continueOffer", "video", "sounds", "music", "save", "analytics", "urls",
+      "reviewRequests", "objects", "broken", "zExtra"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(j["scene"], "Probe");
+  EXPECT_EQ(j["lives"], 9);
+  EXPECT_EQ(j["hud"]["visible"], true);
+  EXPECT_TRUE(j["time"].is_null());  // the game did not provide it
+  EXPECT_TRUE(j["broken"].is_null());
+  EXPECT_TRUE(j["music"].is_null());
+  EXPECT_EQ(j["alerts"], nlohmann::ordered_json::array());
+  EXPECT_EQ(text.find('\n'), std::string::npos);  // one line
+}
+
+TEST(Dump, ObjectsAsSeenOnScreen) {
+  Harness h({}, probeStartup);
+  const auto objects = h.dump()["objects"];
+  ASSERT_EQ(objects.size(), 1u);  // the hidden image and the groups are not listed
+  const auto& box = objects[0];
+  EXPECT_EQ(box["kind"], "rect");
+  EXPECT_TRUE(box["image"].is_null());
+  EXPECT_TRUE(box["text"].is_null());
+  EXPECT_EQ(box["x"], 240);
+  EXPECT_EQ(box["y"], 160);
+  EXPECT_EQ(box["w"], 100);
+  EXPECT_EQ(box["h"], 80);
+  EXPECT_EQ(box["rotation"], 0);
+  EXPECT_EQ(box["alpha"], 1);
+  EXPECT_EQ(box["touchable"], true);
+}
+
+TEST(Dump, RotationAndAlphaAccumulateThroughParents) {
+  Harness h({}, [] {
+    Group* outer = newGroup(&stage());
+    outer->rotation = 20;
+    outer->alpha = 0.5f;
+    Rect* r = newRect(outer, 0, 0, 10, 10);
+    r->rotation = 30;
+    r->alpha = 0.5f;
+    Group* mirrored = newGroup(&stage());
+    mirrored->xScale = -1;
+    mirrored->x = 480;
+    newRect(mirrored, 100, 100, 10, 10)->rotation = 30;
+    newRect(&stage(), 50, 50, 10, 10)->rotation = 350;
+    Image* img = newImage(&stage(), "Calendar.png", 241, 207);
+    img->alpha = 1.f / 3;
+  });
+  const auto objects = h.dump()["objects"];
+  ASSERT_EQ(objects.size(), 4u);
+  EXPECT_EQ(objects[0]["rotation"], 50);
+  EXPECT_EQ(objects[0]["alpha"], 0.25);
+  EXPECT_EQ(objects[1]["rotation"], -30);  // turned clockwise inside a mirror: anticlockwise on screen
+  EXPECT_EQ(objects[1]["x"], 380);
+  EXPECT_EQ(objects[2]["rotation"], -10);
+  EXPECT_EQ(objects[3]["image"], "Calendar.png");
+  EXPECT_EQ(objects[3]["alpha"], 0.33);
+}
+
+TEST(Dump, AddressesOpenedSinceTheLastDump) {
+  Harness h({}, probeStartup);
+  platform::openURL("https://example.com/a");
+  platform::openURL("https://example.com/b");
+  EXPECT_EQ(h.dump()["urls"], (nlohmann::json{"https://example.com/a", "https://example.com/b"}));
+  EXPECT_EQ(h.dump()["urls"], nlohmann::json::array());
+}
+
+TEST(Dump, NumbersAndTexts) {
+  struct Case {
+    double v;
+    const char* text;
+  };
+  const Case numbers[] = {{1, "1"},       {240.0, "240"}, {2.5, "2.5"},     {1.0 / 3, "0.33"}, {34.666, "34.67"},
+                          {-0.001, "0"},  {-12.5, "-12.5"}, {0.999, "1"},   {100.10, "100.1"}};
+  for (const Case& c : numbers) EXPECT_EQ(platform::impl::formatNumber(c.v), c.text) << c.v;
+  EXPECT_EQ(platform::jsonString("say \"hi\"\\\n\tok\x01"), R"("say \"hi\"\\\n\tok\u0001")");
+  EXPECT_EQ(platform::jsonString("Zorbic ★"), "\"Zorbic ★\"");
+}
+
+TEST(Dump, SameSeedAndScriptGiveTheSameOutput) {
+  const std::string script =
+      "tap 240 160\nwait 250\ndrag 100 100 300 200 7\nkey F1\ndump\ntap 10 10\nshake\nwait 33\ndump\n"
+      "goto Other\nwait 100\ndump";
+  std::vector<std::string> runs[2];
+  for (auto& out : runs) {
+    Harness h({}, [] {
+      probeStartup();
+      ui::showAlert("Ooops :(", "Sorry, no videos are available right now.", {"Dismiss"});
+    });
+    h.run(script);
+    out = h.output();
+  }
+  ASSERT_EQ(runs[0].size(), 3u);
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+// ---- Screenshots ----
+
+TEST(Screenshot, IsAPngOfTheWindowsSize) {
+  const std::pair<int, int> sizes[] = {{1440, 960}, {1280, 720}, {1024, 768}};
+  for (auto [w, hgt] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+    Harness h(sized(w, hgt), probeStartup);
+    const std::string path = h.documentsDir() + "/shot.png";
+    h.run("screenshot " + path);
+    ASSERT_TRUE(h.errors().empty()) << h.errors()[0];
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, w);
+    EXPECT_EQ(png->h, hgt);
+    SDL_FreeSurface(png);
+  }
+}
+
+TEST(Screenshot, UnwritablePathIsAnError) {
+  Harness h({}, probeStartup);
+  h.run("screenshot /nonexistent-folder/shot.png\nscreenshot");
+  EXPECT_EQ(h.errors().size(), 2u);
+}
+
+// ---- Window pixels to content ----
+
+TEST(Screen, PixelsMapBackToContentThroughTheLetterbox) {
+  const std::pair<int, int> sizes[] = {{1440, 960}, {1920, 1080}, {1024, 768}, {480, 320}};
+  for (auto [w, hgt] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+    setScreenPixels(w, hgt);
+    const Screen& s = screen();
+    const Point corner = platform::impl::pixelsToContent(0, 0);
+    EXPECT_NEAR(corner.x, s.minVisibleX, 1e-3);
+    EXPECT_NEAR(corner.y, s.minVisibleY, 1e-3);
+    const Point far = platform::impl::pixelsToContent(static_cast<float>(w), static_cast<float>(hgt));
+    EXPECT_NEAR(far.x, s.maxVisibleX, 1e-3);
+    EXPECT_NEAR(far.y, s.maxVisibleY, 1e-3);
+    const Point mid = platform::impl::pixelsToContent(w / 2.f, hgt / 2.f);
+    EXPECT_NEAR(mid.x, 240, 1e-3);
+    EXPECT_NEAR(mid.y, 160, 1e-3);
+  }
+}
+
+// ---- Documents, assets, platform information ----
+
+TEST(Documents, WriteReplacesWholeAndLeavesNoTemporaryFile) {
+  Harness h;
+  EXPECT_FALSE(platform::readDocument("savefile2.mdk").has_value());
+  ASSERT_TRUE(platform::writeDocument("savefile2.mdk", "first, and rather longer"));
+  ASSERT_TRUE(platform::writeDocument("savefile2.mdk", "second"));
+  EXPECT_EQ(platform::readDocument("savefile2.mdk"), "second");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(h.documentsDir())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"savefile2.mdk"});
+  const std::string binary("a\0b\xff", 4);
+  ASSERT_TRUE(platform::writeDocument("raw", binary));
+  EXPECT_EQ(platform::readDocument("raw"), binary);
+}
+
+TEST(Documents, AFailedWriteLeavesTheOldFile) {
+  Harness h;
+  ASSERT_TRUE(platform::writeDocument("save", "kept"));
+  fs::create_directory(h.documentsDir() + "/save.tmp");  // the temporary file cannot be made
+  EXPECT_FALSE(platform::writeDocument("save", "lost"));
+  EXPECT_EQ(platform::readDocument("save"), "kept");
+  EXPECT_FALSE(platform::writeDocument("missing/save", "x"));
+}
+
+TEST(Documents, TheFolderIsMadeWhenMissing) {
+  const fs::path root = fs::temp_directory_path() / ("zorbic-docs-test-" + std::to_string(::getpid()));
+  HarnessOptions o;
+  o.documentsDir = (root / "deeper" / "still").string() + "/";
+  {
+    Harness h(o);
+    EXPECT_EQ(platform::documentsDir(), (root / "deeper" / "still").string());
+    EXPECT_TRUE(fs::is_directory(root / "deeper" / "still"));
+  }
+  fs::remove_all(root);
+}
+
+TEST(Platform, NamesVersionsAndAssetsFollowTheOptions) {
+  {
+    HarnessOptions o;
+    o.platform = "Android";
+    o.platformVersion = "4.4";
+    o.assetDir = "/opt/zorbic/assets/";
+    Harness h(o);
+    EXPECT_EQ(platform::platformName(), "Android");
+    EXPECT_EQ(platform::platformVersion(), "4.4");
+    EXPECT_EQ(platform::assetPath("Calendar.png"), "/opt/zorbic/assets/Calendar.png");
+    EXPECT_EQ(platform::assetPath("clips/Promo/clip.json"), "/opt/zorbic/assets/clips/Promo/clip.json");
+    EXPECT_TRUE(platform::isHeadless());
+  }
+  HarnessOptions o;
+  o.platform = "";
+  o.platformVersion = "";
+  Harness h(o);
+  EXPECT_EQ(platform::platformName(), SDL_GetPlatform());
+  EXPECT_FALSE(platform::platformVersion().empty());
+  ::setenv("ZORBIC_ASSETS", "/elsewhere", 1);
+  EXPECT_EQ(platform::assetPath("a.png"), "/elsewhere/a.png");
+  ::unsetenv("ZORBIC_ASSETS");
+  EXPECT_EQ(platform::assetPath("a.png"), std::string(ZORBIC_TEST_ASSET_DIR) + "/a.png");
+}
+
+TEST(Platform, ShutdownLeavesTheEngineReadyToStartAgain) {
+  for (int run = 0; run < 2; ++run) {
+    Harness h({}, probeStartup);
+    h.run("tap 240 160\nwait 100");
+    EXPECT_EQ(gProbe.touches.size(), 2u);
+    EXPECT_EQ(h.dump()["scene"], "Probe");
+  }
+}
