@@ -53,9 +53,9 @@ struct Channel {
   float from = 0;
 };
 
-// The properties a tween names, with their target values.
-std::vector<Channel> channelsOf(const Tween& t) {
-  std::vector<Channel> c;
+// The properties a tween names, with their target values, into `c` (whose storage is reused).
+void fillChannels(const Tween& t, std::vector<Channel>& c) {
+  c.clear();
   auto add = [&](Prop p, const std::optional<float>& v) {
     if (v) c.push_back({p, *v});
   };
@@ -66,6 +66,11 @@ std::vector<Channel> channelsOf(const Tween& t) {
   add(Prop::Rotation, t.rotation);
   add(Prop::Alpha, t.alpha);
   add(Prop::Brightness, t.brightness);
+}
+
+std::vector<Channel> channelsOf(const Tween& t) {
+  std::vector<Channel> c;
+  fillChannels(t, c);
   return c;
 }
 
@@ -104,6 +109,11 @@ struct TimeState {
   Scope* current = nullptr;
   std::unordered_map<uint32_t, Record*> byId;
   RecordList timers, transitions, frameListeners, accelListeners;
+  // Swept records and id-table entries, kept for reuse: once the game has warmed up, starting a timer or a tween
+  // allocates nothing (the snowfall starts one every 9 frames for as long as the game runs).
+  RecordList spareRecords;
+  std::vector<std::unordered_map<uint32_t, Record*>::node_type> spareIds;
+  std::vector<Record*> dueScratch;
   std::function<void(const char*)> errorHook;
   AccelEvent reading;
 };
@@ -140,7 +150,13 @@ Record* find(uint32_t id) {
 // that is never active.
 Record* newRecord(RecordList& list, const Owner& owner) {
   auto& s = st();
-  auto r = std::make_unique<Record>();
+  std::unique_ptr<Record> r;
+  if (s.spareRecords.empty()) {
+    r = std::make_unique<Record>();
+  } else {
+    r = std::move(s.spareRecords.back());
+    s.spareRecords.pop_back();
+  }
   r->id = s.nextId++;
   if (owner.scope()) {
     r->scope = owner.scope();
@@ -151,23 +167,60 @@ Record* newRecord(RecordList& list, const Owner& owner) {
     if (!detail::liveObject(r->object)) return nullptr;
   }
   Record* raw = r.get();
-  s.byId[raw->id] = raw;
+  if (s.spareIds.empty()) {
+    s.byId[raw->id] = raw;
+  } else {
+    auto entry = std::move(s.spareIds.back());
+    s.spareIds.pop_back();
+    entry.key() = raw->id;
+    entry.mapped() = raw;
+    s.byId.insert(std::move(entry));
+  }
   list.push_back(std::move(r));
   return raw;
 }
 
-void sweep(RecordList& list) {
+// A swept record goes back to the spares, its callbacks dropped (with what they hold) but its storage kept.
+void retire(std::unique_ptr<Record> r) {
   auto& s = st();
-  std::erase_if(list, [&](const std::unique_ptr<Record>& r) {
-    if (!r->dead) return false;
-    s.byId.erase(r->id);
-    return true;
-  });
+  if (auto entry = s.byId.extract(r->id)) s.spareIds.push_back(std::move(entry));
+  r->dead = false;
+  r->scope = nullptr;
+  r->object = RefBase();
+  r->objectOwned = false;
+  r->due = r->period = 0;
+  r->iterations = 1;
+  r->fired = 0;
+  r->fn = nullptr;
+  r->created = 0;
+  r->createdFrame = 0;
+  r->time = r->delay = 0;
+  r->easing = Easing::Linear;
+  r->started = false;
+  r->channels.clear();
+  r->onComplete = nullptr;
+  r->accelFn = nullptr;
+  s.spareRecords.push_back(std::move(r));
+}
+
+void sweep(RecordList& list) {
+  auto kept = list.begin();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if ((*it)->dead) {
+      retire(std::move(*it));
+    } else {
+      if (kept != it) *kept = std::move(*it);
+      ++kept;
+    }
+  }
+  list.erase(kept, list.end());
 }
 
 void runTimers(double now) {
   auto& s = st();
   std::vector<Record*> due;
+  due.swap(s.dueScratch);  // reused storage (a nested step would simply start with an empty one)
+  due.clear();
   for (auto& r : s.timers)
     if (alive(*r) && r->due <= now + 1e-6) due.push_back(r.get());
   std::sort(due.begin(), due.end(), [](const Record* a, const Record* b) {
@@ -183,6 +236,8 @@ void runTimers(double now) {
     detail::CurrentScopeGuard g(dispatchScope(*r));
     guarded(r->fn);
   }
+  due.clear();
+  s.dueScratch.swap(due);
 }
 
 void runTransitions(double now) {
@@ -239,7 +294,7 @@ Handle startTransition(DisplayObject* obj, Tween t) {
   r->time = t.time;
   r->delay = std::max(0, t.delay);
   r->easing = t.easing;
-  r->channels = channelsOf(t);
+  fillChannels(t, r->channels);
   r->onComplete = std::move(t.onComplete);
   return Handle(r->id);
 }

@@ -1,10 +1,8 @@
-// The snowfall allocates nothing per frame and nothing per flake of its own after start-up.
+// The snowfall allocates nothing per frame and nothing per flake after start-up: neither the game's own code nor
+// the engine's tween that moves the flake (the engine reuses the records of finished timers and tweens).
 //
 // This file replaces the global operator new for the whole test binary; it counts only while `counting` is set,
-// so the other tests are not affected. The engine's timers and transitions are records it allocates when one is
-// started (the record, its entry in the id table, its list of animated properties): the test measures that cost
-// on a plain object and checks that a frame that spawns a flake costs exactly one transition, and any other frame
-// nothing.
+// so the other tests are not affected.
 
 #include <atomic>
 #include <cstdlib>
@@ -43,43 +41,18 @@ long allocationsOf(F&& f) {
 
 using SnowAllocations = coretest::Game;
 
-TEST_F(SnowAllocations, AFlakeCostsNoMoreThanTheEngineTweenThatMovesIt) {
+TEST_F(SnowAllocations, NoFrameAllocatesOnceTheSnowIsFalling) {
   launch();
   goTo("probe_question1");  // a quiet scene: no timers, no listeners of its own
   run("frames 3000");       // the pool is full and flakes land and fall again
 
-  // What the engine allocates to start one tween like a flake's (two properties and a completion).
-  eng::Image* dummy = eng::newImage(nullptr, "ParticleSnow.png", 10, 10);
-  dummy->alpha = 0;
-  long perTween = -1;
-  for (int i = 0; i < 20; ++i) {
-    const long n = allocationsOf([&] {
-      eng::Tween t;
-      t.time = 9000;
-      t.x = 1.0f;
-      t.y = 2.0f;
-      t.onComplete = [dummy] { dummy->alpha = 0; };
-      eng::transitionTo(dummy, std::move(t));
-    });
-    eng::cancelTransitions(dummy);
-    eng::step();
-    if (i > 0) EXPECT_EQ(n, perTween) << "the engine's cost of a tween varies";
-    perTween = n;
-  }
-  dummy->removeSelf();
-  eng::step();
-  RecordProperty("engineAllocationsPerTween", static_cast<int>(perTween));
-
-  long spawnFrames = 0, quietFrames = 0;
+  const long long spawnedBefore = snow::flakesSpawned();
   for (int frame = 0; frame < 3000; ++frame) {
     const long long before = snow::flakesSpawned();
     const long n = allocationsOf([] { eng::step(); });
-    const long long spawned = snow::flakesSpawned() - before;
-    ASSERT_EQ(n, spawned * perTween) << "frame " << frame << ", flakes spawned " << spawned;
-    (spawned ? spawnFrames : quietFrames) += 1;
+    ASSERT_EQ(n, 0) << "frame " << frame << ", flakes spawned " << snow::flakesSpawned() - before;
   }
-  EXPECT_GT(spawnFrames, 100);  // the pool turned over while we watched
-  EXPECT_GT(quietFrames, 2000);
+  EXPECT_GT(snow::flakesSpawned() - spawnedBefore, 100);  // the pool turned over while we watched
 }
 
 }  // namespace
