@@ -29,10 +29,18 @@ std::string text(const std::string& file, const std::string& dottedKey) {
   while (start <= dottedKey.size()) {
     const auto dot = dottedKey.find('.', start);
     const std::string part = dottedKey.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (!node->is_object()) return "";
-    const auto it = node->find(part);
-    if (it == node->end()) return "";
-    node = &*it;
+    if (node->is_array()) {
+      // A list is indexed by a number part: "editions.0.title".
+      char* end = nullptr;
+      const unsigned long i = std::strtoul(part.c_str(), &end, 10);
+      if (part.empty() || *end != '\0' || i >= node->size()) return "";
+      node = &(*node)[i];
+    } else {
+      if (!node->is_object()) return "";
+      const auto it = node->find(part);
+      if (it == node->end()) return "";
+      node = &*it;
+    }
     if (dot == std::string::npos) break;
     start = dot + 1;
   }
