@@ -6,6 +6,9 @@
 // animates and ends when that object is removed or its scene is left. By default the owner is the scene on
 // screen (or being built), so a scene never has to cancel anything by hand. Code that runs for the old scene
 // after it asked for a change of scene gets that old scene as owner, so its timers never fire.
+//
+// A callback runs under the scope that owns it (a scene's timer under its scene, a process timer under the
+// process); touch handlers, object-owned callbacks and transition completions run under the scene on screen.
 
 #include <cstdint>
 #include <functional>
