@@ -41,9 +41,9 @@ void build() {
   w::newLabel(help, "Controls", 240, kTop + 24, 26, w::kTitle);
   float y = kTop + 58;
   for (const HelpRow& row : kRows) {
-    Text* key = w::newLabel(help, row.key, 180, y, 16, w::kTitle);
+    Text* key = w::newLabel(help, row.key, 190, y, 16, w::kTitle);
     key->anchorX = 1;
-    Text* action = w::newLabel(help, row.action, 192, y, 16, w::kBody);
+    Text* action = w::newLabel(help, row.action, 202, y, 16, w::kBody);
     action->anchorX = 0;
     y += kRowGap;
   }

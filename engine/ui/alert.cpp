@@ -92,26 +92,43 @@ Handle showAlert(const std::string& title, const std::string& message, const std
   keepWatch();
   Handle handle = onEnterFrame([] {}, Owner::process());
 
-  constexpr float kWidth = 300, kPad = 16, kInner = kWidth - 2 * kPad, kGap = 8, kButtonH = 34, kButtonGap = 12;
+  constexpr float kPad = 16, kGap = 8, kButtonH = 34, kButtonGap = 12;
   Group* box = newGroup(&overlay());
   box->name = "alert";
   wd::newBackdrop(box, [](const Touch&) { return true; });
-  Text* titleText = title.empty() ? nullptr : wd::newLabel(box, title, 240, 0, 21, wd::kTitle, kInner);
-  Text* messageText = message.empty() ? nullptr : wd::newLabel(box, message, 240, 0, 16, wd::kBody, kInner);
-  const float titleH = titleText ? titleText->height() : 0;
-  const float messageH = messageText ? messageText->height() : 0;
-  const float height = kPad + titleH + (titleText && messageText ? kGap : 0) + messageH + kPad +
-                       (buttons.empty() ? 0 : kButtonH + kPad);
+
+  // The box grows wider and its message smaller until a long message (a whole answer) fits on the screen.
+  struct Fit {
+    float width, titleSize, messageSize;
+  };
+  constexpr Fit kFits[] = {{300, 21, 16}, {380, 20, 15}, {440, 19, 13}, {464, 18, 11}};
+  const float roomHeight = screen().maxVisibleY - screen().minVisibleY - 12;
+  Text *titleText = nullptr, *messageText = nullptr;
+  float width = 0, titleH = 0, messageH = 0, height = 0;
+  for (const Fit& fit : kFits) {
+    if (titleText) titleText->removeSelf();
+    if (messageText) messageText->removeSelf();
+    width = fit.width;
+    const float inner = width - 2 * kPad;
+    titleText = title.empty() ? nullptr : wd::newLabel(box, title, 240, 0, fit.titleSize, wd::kTitle, inner);
+    messageText = message.empty() ? nullptr : wd::newLabel(box, message, 240, 0, fit.messageSize, wd::kBody, inner);
+    titleH = titleText ? titleText->height() : 0;
+    messageH = messageText ? messageText->height() : 0;
+    height = kPad + titleH + (titleText && messageText ? kGap : 0) + messageH + kPad +
+             (buttons.empty() ? 0 : kButtonH + kPad);
+    if (height <= roomHeight) break;
+  }
   const float top = 160 - height / 2;
 
   // The panel's height follows the measured texts; it goes behind them, just above the veil.
-  box->insert(1, wd::newRoundedBox(box, 240, 160, kWidth, height, 12, wd::kPanel));
+  box->insert(1, wd::newRoundedBox(box, 240, 160, width, height, 12, wd::kPanel));
   if (titleText) titleText->y = top + kPad + titleH / 2;
   if (messageText) messageText->y = top + kPad + titleH + (titleText ? kGap : 0) + messageH / 2;
 
   const int n = static_cast<int>(buttons.size());
   if (n > 0) {
-    const float w = std::min(140.f, (kInner - kButtonGap * static_cast<float>(n - 1)) / static_cast<float>(n));
+    const float inner = width - 2 * kPad;
+    const float w = std::min(140.f, (inner - kButtonGap * static_cast<float>(n - 1)) / static_cast<float>(n));
     const float rowWidth = w * static_cast<float>(n) + kButtonGap * static_cast<float>(n - 1);
     const float cy = top + height - kPad - kButtonH / 2;
     for (int i = 0; i < n; ++i) {

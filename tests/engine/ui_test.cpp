@@ -78,6 +78,22 @@ TEST(Alert, ShowsItsTextsAboveEverythingAndIsListed) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Locked", "Complete Normal to unlock Mirror.", "Dismiss"}));
 }
 
+TEST(Alert, ALongMessageStillFitsOnTheScreen) {
+  Harness h({}, sheetStartup);
+  std::string answer = " Q22:";
+  for (int i = 0; i < 8; ++i) answer += " Tap the snowman's hat, then his scarf, then give him the carrot nose.";
+  ui::showAlert("Answer", answer, {"Dismiss"});
+  const auto d = h.dump();
+  const Screen& s = screen();
+  for (const auto& o : d["objects"]) {
+    if (o["w"] == 2000) continue;  // the scene's sheet
+    EXPECT_GE(o["y"].get<float>() - o["h"].get<float>() / 2, s.minVisibleY) << o;
+    EXPECT_LE(o["y"].get<float>() + o["h"].get<float>() / 2, s.maxVisibleY) << o;
+  }
+  h.run(at("tap", whereIs(h, "Dismiss")));
+  EXPECT_TRUE(ui::openAlerts().empty());
+}
+
 TEST(Alert, SwallowsEveryTouchBeneathIt) {
   HarnessOptions wide;
   wide.width = 1920;
