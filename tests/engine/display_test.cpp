@@ -2,13 +2,17 @@
 // the letterbox and the density pick, and what a drawn frame looks like.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "eng.h"
+#include "display/fonts.h"
 #include "internal.h"
 
 namespace eng {
@@ -237,7 +241,11 @@ TEST_F(DisplayTest, RemovingEndsTheTransitionsOfTheObjectAndItsChildren) {
   Group* g = newGroup();
   Rect* r = newRect(g, 0, 0, 10, 10);
   bool completed = false;
-  Handle h = transitionTo(r, {.time = 100, .x = 50.0f, .onComplete = [&] { completed = true; }});
+  Tween slide;
+  slide.time = 100;
+  slide.x = 50;
+  slide.onComplete = [&] { completed = true; };
+  Handle h = transitionTo(r, slide);
   g->removeSelf();
   EXPECT_FALSE(h.isActive());
   for (int i = 0; i < 10; ++i) step();
@@ -544,6 +552,103 @@ TEST_F(RenderTest, AScrollViewClipsItsContentToItsBox) {
   frame();
   EXPECT_EQ(pixel(300, 280), (std::vector<int>{0, 255, 0})) << "inside the box: content (150, 120)";
   EXPECT_EQ(pixel(300, 360), (std::vector<int>{0, 0, 0})) << "below the box: content (150, 160)";
+}
+
+// Pictures written for the test into a folder of their own, which stands in for the asset folder meanwhile.
+class ImageRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() / ("zorbic-image-test-" + std::to_string(SDL_GetTicks64()));
+    std::filesystem::create_directories(folder_);
+    const char* old = std::getenv("ZORBIC_ASSETS");
+    if (old != nullptr) oldAssets_ = old;
+    SDL_setenv("ZORBIC_ASSETS", folder_.string().c_str(), 1);
+    if (platform::assetPath("Probe.png") != (folder_ / "Probe.png").string())
+      GTEST_SKIP() << "the asset folder is fixed by the options of this run";
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    if (oldAssets_.empty()) {
+      SDL_setenv("ZORBIC_ASSETS", "", 1);
+    } else {
+      SDL_setenv("ZORBIC_ASSETS", oldAssets_.c_str(), 1);
+    }
+    std::filesystem::remove_all(folder_);
+  }
+  // A picture whose left half is opaque in the colour and whose right half is clear.
+  void writePicture(const std::string& name, uint32_t rgb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < 8; ++x) row[x] = x < 4 ? 0xFF000000u | rgb : 0;
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (folder_ / name).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+
+  std::filesystem::path folder_;
+  std::string oldAssets_;
+};
+
+TEST_F(ImageRenderTest, TheScreensDensityPicksThePictureAndFallsBackToThePlainOne) {
+  writePicture("Probe.png", 0xFF0000);
+  writePicture("Probe@2x.png", 0x0000FF);
+  writePicture("Plain.png", 0x00FF00);
+  newImage(nullptr, "Probe.png", 100, 100)->x = 100;  // left half: content x 50..100
+  Image* plain = newImage(nullptr, "Plain.png", 100, 100);
+  plain->x = 300;
+  plain->y = 100;
+  frame();
+  EXPECT_EQ(pixel(150, 40), (std::vector<int>{0, 0, 255})) << "scale 2 draws the @2x picture";
+  EXPECT_EQ(pixel(520, 240), (std::vector<int>{0, 255, 0})) << "without an @2x picture the plain one is drawn";
+}
+
+TEST_F(ImageRenderTest, TintAndBrightnessActOnThePicturesOwnPixelsOnly) {
+  writePicture("Probe@2x.png", 0xFFFFFF);
+  Image* img = newImage(nullptr, "Probe.png", 100, 100);
+  img->x = 240;
+  img->y = 160;
+  img->setFillColor(0, 100, 200);
+  img->setBrightness(0.5f);
+  frame();
+  std::vector<int> painted = pixel(430, 360);  // content (215, 200): in the opaque left half
+  EXPECT_NEAR(painted[0], 128, 2);
+  EXPECT_NEAR(painted[1], 228, 2);
+  EXPECT_EQ(painted[2], 255);
+  EXPECT_EQ(pixel(530, 360), (std::vector<int>{0, 0, 0})) << "the clear half stays clear under the filter";
+}
+
+// Where a text's ink lies: the leftmost and rightmost columns with any red in a band of rows.
+std::pair<int, int> inkColumns(const std::function<std::vector<int>(int, int)>& at, int y0, int y1) {
+  int left = 100000, right = -1;
+  for (int y = y0; y < y1; y += 2)
+    for (int x = 0; x < 960; x += 2)
+      if (at(x, y)[0] > 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return {left, right};
+}
+
+TEST_F(RenderTest, TextLinesAreAlignedInsideTheirBox) {
+  if (detail::openFont("123Marker", 40) == nullptr) GTEST_SKIP() << "the marker font has not been built";
+  struct Case {
+    Align align;
+    int minLeft, maxRight;  // pixels: the box spans 80..880 (content 40..440)
+  };
+  const Case cases[] = {{Align::Left, 80, 480}, {Align::Center, 280, 680}, {Align::Right, 480, 880}};
+  for (const Case& c : cases) {
+    detail::resetForTests();
+    setScreenPixels(kWidth, kHeight);
+    Text* t = newText(nullptr, {.text = "Merry", .x = 240, .y = 160, .width = 400, .fontSize = 30, .align = c.align});
+    t->setFillColor(255, 0, 0);
+    frame();
+    auto [left, right] = inkColumns([this](int x, int y) { return pixel(x, y); }, 240, 400);
+    ASSERT_LE(left, right) << "no ink";
+    EXPECT_GE(left, c.minLeft) << static_cast<int>(c.align);
+    EXPECT_LE(right, c.maxRight) << static_cast<int>(c.align);
+  }
 }
 
 }  // namespace
