@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/admanager.h"
+#include "core/config.h"
 #include "core/globals.h"
 #include "eng.h"
 
@@ -69,7 +70,7 @@ class DesktopVideoService : public RewardedVideoService {
 
     eng::ui::VideoView* clip = eng::ui::newVideoView(player, WIDTH / 2, HEIGHT / 2, WIDTH, HEIGHT);
     float seconds = kFallbackSeconds;
-    if (clip->load("RewardedClip") && clip->duration() > 0) {
+    if (clip->load(config::text("services.json", "video.desktopClip")) && clip->duration() > 0) {
       seconds = clip->duration();
       clip->play();
     } else {

@@ -113,6 +113,13 @@ class Game : public testing::Test {
   }
 
   void run(const std::string& script) { game_->run(script); }
+  // The protocol's error lines since the last call; the test takes responsibility for them.
+  std::vector<std::string> newErrors() {
+    const auto& all = game_->errors();
+    std::vector<std::string> fresh(all.begin() + static_cast<long>(errorsSeen_), all.end());
+    errorsSeen_ = all.size();
+    return fresh;
+  }
   nlohmann::json dump() { return game_->dump(); }
 
   // Changes scene once the change under way (if any) has finished.
@@ -158,8 +165,10 @@ class Game : public testing::Test {
   // Every script line must have been understood.
   void quit() {
     if (!game_) return;
-    EXPECT_TRUE(game_->errors().empty()) << game_->errors().front();
+    const auto unexpected = newErrors();
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
     game_.reset();
+    errorsSeen_ = 0;
   }
   static int& serial() {
     static int n = 0;
@@ -167,6 +176,7 @@ class Game : public testing::Test {
   }
   std::filesystem::path documents_;
   std::unique_ptr<Harness> game_;
+  size_t errorsSeen_ = 0;
 };
 
 }  // namespace coretest

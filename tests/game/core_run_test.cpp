@@ -366,6 +366,43 @@ TEST_F(ContinueOffer, AVideoCompletedAfterTheOfferIsGonePaysNothing) {
   EXPECT_EQ(getLives(), 10);
 }
 
+// Headless, the video never ends by itself: only the protocol says how it ends.
+TEST_F(ContinueOffer, TheDesktopVideoShowsACountdownAndWaitsForTheProtocol) {
+  launch();
+  startRunOnQuestion3("normal", 1);
+  loseLife(1);
+  run("tap 240 260");
+  auto countdown = [this] {
+    const auto d = dump();
+    for (const auto& o : d["objects"])
+      if (o["text"].is_string() && o["text"].get<std::string>().rfind("Reward in ", 0) == 0) return o["text"];
+    return nlohmann::json();
+  };
+  EXPECT_EQ(countdown(), "Reward in 5");
+  run("wait 2500");
+  EXPECT_EQ(countdown(), "Reward in 3");
+  run("wait 10000");
+  EXPECT_EQ(countdown(), "Reward in 0");
+  EXPECT_EQ(dump()["video"], "showing");
+  run("tap " + std::to_string(maxVisibleX - 25) + " " + std::to_string(minVisibleY + 25));  // its close button
+  EXPECT_EQ(dump()["video"], "showing");
+  EXPECT_FALSE(admanager->isVideoAvailable());  // one video at a time
+
+  run("video skipped");
+  EXPECT_TRUE(newErrors().empty());
+  run("video completed\nvideo sideways\nads maybe");
+  EXPECT_EQ(newErrors().size(), 3u);  // nothing showing, then two unknown words
+  EXPECT_TRUE(isContinueOfferShowing());
+
+  run("ads unavailable");
+  EXPECT_FALSE(admanager->isVideoAvailable());
+  run("tap 240 260");  // the service reports a failure at once; the offer stays
+  EXPECT_TRUE(dump()["video"].is_null());
+  EXPECT_TRUE(isContinueOfferShowing());
+  run("ads available\ntap 240 260\nvideo completed");
+  EXPECT_FALSE(isContinueOfferShowing());
+}
+
 using Mirror = Game;
 
 TEST_F(Mirror, FlipsTheStageOnlyInAMirrorRun) {
