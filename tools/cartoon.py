@@ -359,3 +359,27 @@ def infinity_d(cx, cy, w, h):
         den = 1 + math.sin(t) ** 2
         points.append((cx + a * math.cos(t) / den, cy + b * 2 * math.sin(t) * math.cos(t) / den))
     return smooth_d(points, closed=True)
+
+
+def pine_tree_d(x, y, h, tiers=3):
+    """The outline of a pine tree's foliage, its base centred at (x, y), h tall: stacked tiers with drooping tips."""
+    w = h * 0.34
+    right, left = [], []
+    for i in range(tiers):
+        top = y - h + h * i / tiers * 0.85
+        base = y - h + h * (i + 1) / tiers * 0.98
+        half = w * (0.45 + 0.55 * (i + 1) / tiers)
+        inner = half * 0.55
+        right += [(x + inner, top + (base - top) * 0.45 if i else top), (x + half, base)]
+        left = [(x - half, base), (x - inner, top + (base - top) * 0.45 if i else top)] + left
+    d = f"M{fmt(x)} {fmt(y - h)}"
+    prev = (x, y - h)
+    for px, py in right:
+        d += f" Q{fmt((prev[0] + px) / 2 + (py - prev[1]) * 0.12)} {fmt((prev[1] + py) / 2)} {fmt(px)} {fmt(py)}"
+        prev = (px, py)
+    d += f" Q{fmt(x)} {fmt(y + h * 0.05)} {fmt(left[0][0])} {fmt(left[0][1])}"
+    prev = left[0]
+    for px, py in left[1:] + [(x, y - h)]:
+        d += f" Q{fmt((prev[0] + px) / 2 - (prev[1] - py) * 0.12)} {fmt((prev[1] + py) / 2)} {fmt(px)} {fmt(py)}"
+        prev = (px, py)
+    return d + " Z"
