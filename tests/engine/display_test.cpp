@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -617,6 +618,26 @@ TEST_F(ImageRenderTest, TintAndBrightnessActOnThePicturesOwnPixelsOnly) {
   EXPECT_NEAR(painted[1], 228, 2);
   EXPECT_EQ(painted[2], 255);
   EXPECT_EQ(pixel(530, 360), (std::vector<int>{0, 0, 0})) << "the clear half stays clear under the filter";
+}
+
+TEST_F(ImageRenderTest, AVideoViewShowsItsCurrentFrameStretchedIntoItsBox) {
+  std::filesystem::create_directories(folder_ / "clips" / "promo");
+  {
+    std::FILE* f = std::fopen((folder_ / "clips" / "promo" / "clip.json").string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"fps": 10, "frames": 2, "width": 8, "height": 8})", f);
+    std::fclose(f);
+  }
+  writePicture("clips/promo/frame_0001.png", 0xFF0000);
+  writePicture("clips/promo/frame_0002.png", 0x00FF00);
+  ui::VideoView* video = ui::newVideoView(nullptr, 240, 160, 200, 100);
+  ASSERT_TRUE(video->load("promo"));
+  frame();
+  EXPECT_EQ(pixel(320, 360), (std::vector<int>{255, 0, 0})) << "content (160, 160): the frame's left half";
+  EXPECT_EQ(pixel(620, 360), (std::vector<int>{0, 0, 0})) << "content (310, 160): its clear right half";
+  video->seek(0.15f);
+  frame();
+  EXPECT_EQ(pixel(320, 360), (std::vector<int>{0, 255, 0})) << "the second frame";
 }
 
 // Where a text's ink lies: the leftmost and rightmost columns with any red in a band of rows.
