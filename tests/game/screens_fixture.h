@@ -2,6 +2,7 @@
 // The front screens played as a player would: taps where the buttons are drawn, and a look at what the scene on
 // screen holds.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ inline eng::DisplayObject* inScene(const std::string& what) {
   std::vector<eng::DisplayObject*> found;
   if (eng::Scene* s = eng::currentScene()) collect(*s->view, what, found);
   return found.size() == 1 ? found.front() : nullptr;
+}
+
+// The fill colour of that one object, or none.
+inline std::optional<eng::Color> fillOf(const std::string& what) {
+  const eng::DisplayObject* o = inScene(what);
+  return o ? std::optional(o->fillColor()) : std::nullopt;
 }
 
 inline int countKind(const nlohmann::json& dump, const std::string& kind) {

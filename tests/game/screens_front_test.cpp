@@ -87,8 +87,8 @@ using Menu = Screens;
 
 TEST_F(Menu, TheFirstMenuLeavesDarkGreyAsTheDefaultColourForGood) {
   launchToMenu();
-  EXPECT_EQ(inScene(" Play!")->fillColor(), kWhite);
-  EXPECT_EQ(inScene(" Answers")->fillColor(), kWhite);
+  EXPECT_EQ(screenstest::fillOf(" Play!"), kWhite);
+  EXPECT_EQ(screenstest::fillOf(" Answers"), kWhite);
   EXPECT_EQ(eng::defaultFillColor(), kDarkGrey);
 
   // Any later screen: a text given no colour of its own is dark grey.

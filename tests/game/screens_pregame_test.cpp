@@ -47,12 +47,12 @@ TEST_F(ModeSelection, AFreshSaveOpensOnlyNormalAndLockedModesOnlyExplainThemselv
   auto d = dump();
   for (const auto& prize : prizesList::prizeArray)
     EXPECT_EQ(d["save"]["Purchased" + std::string(prize.name)], 0) << prize.name;
-  EXPECT_EQ(inScene("ModeNormal.png")->fillColor(), kUnchanged);
+  EXPECT_EQ(screenstest::fillOf("ModeNormal.png"), kUnchanged);
 
   for (const ModeIcon& m : kLockable) {
     SCOPED_TRACE(m.image);
     EXPECT_FALSE(d["save"].contains(m.key));
-    EXPECT_EQ(inScene(m.image)->fillColor(), kHalfBright);
+    EXPECT_EQ(screenstest::fillOf(m.image), kHalfBright);
 
     run(m.touch);
     run("wait 1500");
@@ -82,7 +82,7 @@ TEST_F(ModeSelection, AModeKeyHoldingAnythingButOneIsLocked) {
     SCOPED_TRACE(testing::PrintToString(c.stored));
     saveBeforeLaunch({{"ModeSuddenDeath", c.stored}});
     launchToModeSelection();
-    EXPECT_EQ(inScene("ModeSuddenDeath.png")->fillColor(), c.open ? kUnchanged : kHalfBright);
+    EXPECT_EQ(screenstest::fillOf("ModeSuddenDeath.png"), c.open ? kUnchanged : kHalfBright);
     auto d = startWith(tap::kTapSuddenDeath);
     EXPECT_EQ(d["scene"], c.open ? "Question1" : "pregame");
     EXPECT_EQ(d["alerts"].size(), c.open ? 0u : 1u);
@@ -102,7 +102,7 @@ TEST_F(ModeSelection, OwnedPrizesOpenModesOnTheVisitItself) {
     launchToModeSelection();
     const bool open[] = {c.mirror, c.suddenDeath, c.endurance};
     for (size_t i = 0; i < std::size(kLockable); ++i) {
-      EXPECT_EQ(inScene(kLockable[i].image)->fillColor(), open[i] ? kUnchanged : kHalfBright) << kLockable[i].image;
+      EXPECT_EQ(screenstest::fillOf(kLockable[i].image), open[i] ? kUnchanged : kHalfBright) << kLockable[i].image;
       EXPECT_EQ(settings::loadNumber(kLockable[i].key) == 1, open[i]) << kLockable[i].key;
     }
   }
