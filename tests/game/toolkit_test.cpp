@@ -187,7 +187,7 @@ TEST_F(Toolkit, OverlapCountsSharedEdgesAndCornersButNotAGap) {
     EXPECT_EQ(helperfunctions::hitTestObjects(b, a), c.overlap) << c.what << " (reversed)";
     b->removeSelf();
   }
-  // One box inside the other: neither left edge lies inside the other box's range... except the inner one's.
+  // One box inside the other overlaps it, whichever is asked first: the inner box's edges lie in the outer's range.
   eng::Rect* inner = eng::newRect(nullptr, 100, 100, 4, 4);
   EXPECT_TRUE(helperfunctions::hitTestObjects(a, inner));
   EXPECT_TRUE(helperfunctions::hitTestObjects(inner, a));
