@@ -15,6 +15,7 @@
 #include "core/sounds.h"
 #include "eng.h"
 #include "questions/helperfunctions.h"
+#include "screens/answerbutton.h"
 #if __has_include("progress/currencymanager.h")
 #include "progress/currencymanager.h"
 #define ZORBIC_HAS_COIN_WALLET 1
@@ -121,8 +122,9 @@ void zorbicStartup() {
   // 21. Green for new shapes and texts until the main menu changes it.
   eng::setDefaultFillColor({0, 200, 0});
 
-  // 22. The HUD, hidden.
+  // 22. The HUD, hidden, with its answer button.
   buildHUD();
+  answerbutton::install();
 
   // 23. Snow.
   startSnowfall();

@@ -1,0 +1,55 @@
+// The answer sheet: every question's solution on one scrolling page, and a back button to where it was opened.
+
+#include "core/globals.h"
+#include "eng.h"
+#include "screens/answersList.h"
+#include "screens/screenparts.h"
+
+namespace {
+
+constexpr eng::Color kRed{220, 0, 0};
+constexpr float kPageWidth = 470, kTextWidth = 460, kTextSize = 18;
+constexpr float kFirstTop = 50, kGap = 20, kBottomPadding = 50;
+constexpr float kBackSize = 52;
+
+class Answers : public eng::Scene {
+ public:
+  Answers() {
+    screenparts::addBackground(view);
+
+    // As high as the whole physical screen, centred; vertical scrolling only.
+    const float pageHeight = maxVisibleY - minVisibleY;
+    eng::ui::ScrollView* page = eng::ui::newScrollView(
+        view, {.left = WIDTH / 2 - kPageWidth / 2, .top = HEIGHT / 2 - pageHeight / 2, .width = kPageWidth,
+               .height = pageHeight, .bottomPadding = kBottomPadding, .horizontalScrollDisabled = true});
+
+    // Each entry starts 20 units below the bottom edge of the one before; a long entry pushes the rest down.
+    float top = kFirstTop;
+    for (size_t n = 1; n < answersList::answersText.size(); ++n) {
+      eng::Text* entry = eng::newText(page->content(), {.text = answersList::answersText[n], .x = WIDTH / 2,
+                                                         .y = top, .width = kTextWidth, .font = TEXT,
+                                                         .fontSize = kTextSize, .align = eng::Align::Left});
+      entry->anchorY = 0;
+      entry->setFillColor(kRed);
+      top += entry->height() + kGap;
+    }
+
+    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
+    back->x = maxVisibleX - kBackSize - 5;
+    back->y = kBackSize / 1.5f;
+    back->setTouchHandler([](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) {
+        eng::setFocus(nullptr);
+        eng::gotoScene(goingToAnswersFrom);
+        playSound("click");
+      }
+      return true;
+    });
+
+    view->insert(HUD);
+  }
+};
+
+}  // namespace
+
+ENG_REGISTER_SCENE_AS("answers", Answers);

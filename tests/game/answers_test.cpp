@@ -1,0 +1,149 @@
+// The answer sheet and the HUD's answer button.
+
+#include "core_game_fixture.h"
+#include "screens/answersList.h"
+
+namespace {
+
+using coretest::Game;
+
+eng::ui::ScrollView* findPage(eng::DisplayObject& o) {
+  if (auto* page = dynamic_cast<eng::ui::ScrollView*>(&o)) return page;
+  if (auto* g = dynamic_cast<eng::Group*>(&o)) {
+    for (int i = 0; i < g->numChildren(); ++i)
+      if (auto* p = findPage(*g->child(i))) return p;
+  }
+  return nullptr;
+}
+
+class AnswerSheet : public Game {
+ protected:
+  eng::ui::ScrollView* openSheet(const std::string& from) {
+    launch();
+    goTo(from);
+    goTo("answers");
+    eng::ui::ScrollView* page = findPage(*eng::currentScene()->view);
+    EXPECT_NE(page, nullptr);
+    return page;
+  }
+  static eng::Text* entry(eng::ui::ScrollView* page, int n) {
+    return dynamic_cast<eng::Text*>(page->content()->child(n - 1));
+  }
+};
+
+TEST_F(AnswerSheet, TheBackButtonReturnsWhereTheSheetWasOpened) {
+  for (const char* from : {"menu", "gameover"}) {
+    SCOPED_TRACE(from);
+    openSheet(from);
+    run("tap 423 35");  // the back arrow, top right
+    run("wait 100");
+    EXPECT_EQ(eng::currentSceneName(), from);
+  }
+}
+
+TEST_F(AnswerSheet, ListsEveryAnswerInOrderEachBelowTheOneBefore) {
+  eng::ui::ScrollView* page = openSheet("menu");
+  ASSERT_EQ(page->content()->numChildren(), 45);
+  EXPECT_FLOAT_EQ(entry(page, 1)->y, 50);
+  for (int n = 2; n <= 45; ++n) {
+    SCOPED_TRACE(n);
+    eng::Text* before = entry(page, n - 1);
+    eng::Text* e = entry(page, n);
+    EXPECT_EQ(e->text(), answersList::answersText[static_cast<size_t>(n)]);
+    EXPECT_FLOAT_EQ(e->y, before->y + before->height() + 20);
+  }
+  // Question 22's walk-through wraps over many lines and pushes the rest down by all of them.
+  EXPECT_GT(entry(page, 22)->lines().size(), 4u);
+}
+
+TEST_F(AnswerSheet, ScrollsToTheLastAnswerWithFiftyToSpare) {
+  eng::ui::ScrollView* page = openSheet("menu");
+  eng::Text* last = entry(page, 45);
+  const float contentBottom = last->y + last->height();
+  EXPECT_NEAR(page->maxScrollY(), contentBottom + 50 - page->height(), 0.5);
+
+  // A long swipe upwards reaches the end and stops there.
+  for (int i = 0; i < 25; ++i) run("drag 240 300 240 20 10\nwait 50");
+  run("wait 2000");
+  EXPECT_NEAR(page->scrollY(), page->maxScrollY(), 0.5);
+  EXPECT_NEAR(last->contentBounds().yMax, page->contentBounds().yMax - 50, 1);
+}
+
+TEST_F(AnswerSheet, ASidewaysSwipeDoesNotMoveIt) {
+  eng::ui::ScrollView* page = openSheet("menu");
+  const float x = page->content()->x;
+  run("drag 60 160 420 160 10\nwait 500");
+  EXPECT_EQ(page->scrollY(), 0);
+  EXPECT_EQ(page->content()->x, x);
+}
+
+// ---- the answer button, in a question with a miss catcher below it ----
+
+class AnswerButton : public Game {
+ protected:
+  void SetUp() override {
+    Game::SetUp();
+    launch();
+    shouldPlaySounds = true;
+    playerMode = "normal";
+    setGameLives(10);
+    startMainTimer();
+    showHUD();
+    goTo("Question5");
+    dump();  // drain
+  }
+  void tapAnswerButton() { run("tap 445 285"); }
+  static bool hasAlert(const nlohmann::json& d, const std::string& title) {
+    for (const auto& a : d["alerts"])
+      if (a["title"] == title) return true;
+    return false;
+  }
+};
+
+TEST_F(AnswerButton, ACompletedVideoShowsTheAnswerOfTheQuestionOnScreen) {
+  tapAnswerButton();
+  auto d = dump();
+  EXPECT_EQ(d["sounds"], nlohmann::json::array({"click"}));
+  ASSERT_EQ(d["alerts"].size(), 1u);
+  EXPECT_EQ(d["alerts"][0]["title"], "Get Answer?");
+  EXPECT_EQ(d["alerts"][0]["buttons"], nlohmann::json::array({"Yes", "No"}));
+  run("alert Yes");
+  EXPECT_EQ(dump()["video"], "showing");
+  run("video completed\nwait 50");
+  EXPECT_FALSE(hasAlert(dump(), "Answer"));  // not before 100 ms
+  run("wait 100");
+  d = dump();
+  ASSERT_TRUE(hasAlert(d, "Answer"));
+  EXPECT_EQ(d["alerts"].back()["message"], answersList::answersText[5]);
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_EQ(d["scene"], "Question5");
+}
+
+TEST_F(AnswerButton, AFailedVideoGivesNothingAndNoVideoSaysSo) {
+  tapAnswerButton();
+  run("alert Yes\nvideo failed\nwait 500");
+  auto d = dump();
+  EXPECT_FALSE(hasAlert(d, "Answer"));
+  EXPECT_EQ(d["lives"], 10);
+
+  run("ads unavailable");
+  tapAnswerButton();
+  run("alert Yes");
+  d = dump();
+  ASSERT_TRUE(hasAlert(d, "Ooops :("));
+  EXPECT_EQ(d["alerts"].back()["message"], "Sorry, no videos are available right now.");
+  run("alert Dismiss");
+  EXPECT_TRUE(dump()["alerts"].empty());
+}
+
+TEST_F(AnswerButton, NeverReachesTheSceneBelowNorStopsTheClock) {
+  const int before = getTime();
+  tapAnswerButton();
+  run("alert No\nwait 2000");
+  const auto d = dump();
+  EXPECT_EQ(d["lives"], 10);  // the miss catcher beneath never felt the touch
+  EXPECT_GE(d["time"].get<int>(), before + 2);
+  EXPECT_TRUE(d["alerts"].empty());
+}
+
+}  // namespace
