@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "audio/audio.h"
@@ -412,12 +413,56 @@ std::string engineField(const std::string& name) {
   return "null";
 }
 
+// The game's values written the way the engine writes its own: ", " and ": " between items, numbers with at most
+// two decimals, the game's key order kept.
+void writeJson(const nlohmann::ordered_json& j, std::string& out) {
+  switch (j.type()) {
+    case nlohmann::ordered_json::value_t::object: {
+      out += "{";
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        out += first ? "" : ", ";
+        first = false;
+        out += jsonString(it.key()) + ": ";
+        writeJson(it.value(), out);
+      }
+      out += "}";
+      break;
+    }
+    case nlohmann::ordered_json::value_t::array: {
+      out += "[";
+      for (size_t i = 0; i < j.size(); ++i) {
+        out += i ? ", " : "";
+        writeJson(j[i], out);
+      }
+      out += "]";
+      break;
+    }
+    case nlohmann::ordered_json::value_t::string:
+      out += jsonString(j.get<std::string>());
+      break;
+    case nlohmann::ordered_json::value_t::number_float:
+      out += impl::formatNumber(j.get<double>());
+      break;
+    default:
+      out += j.dump();  // whole numbers, true, false, null
+  }
+}
+
+std::string normalised(const std::string& text) {
+  const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (j.is_discarded()) return text;  // left as it came, so a broken value shows where it is
+  std::string out;
+  writeJson(j, out);
+  return out;
+}
+
 std::string fieldValue(const std::string& name) {
   auto it = dumpFields().find(name);
   if (it == dumpFields().end() || !it->second) return engineField(name);
   try {
     std::string v = it->second();
-    return v.empty() ? "null" : v;
+    return v.empty() ? "null" : normalised(v);
   } catch (...) {
     return "null";
   }

@@ -360,7 +360,7 @@ TEST(Dump, HasEveryFieldInItsOrder) {
   Harness h({}, [] {
     probeStartup();
     platform::setDumpField("lives", [] { return std::string("9"); });
-    platform::setDumpField("hud", [] { return std::string(R"({"visible": true})"); });
+    platform::setDumpField("hud", [] { return std::string(R"({"visible":true,"time":"Time: 12","k":[0.3333,2]})"); });
     platform::setDumpField("zExtra", [] { return std::string("1"); });
     platform::setDumpField("broken", []() -> std::string { throw std::runtime_error("no value"); });
   });
@@ -375,7 +375,8 @@ TEST(Dump, HasEveryFieldInItsOrder) {
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(j["scene"], "Probe");
   EXPECT_EQ(j["lives"], 9);
-  EXPECT_EQ(j["hud"]["visible"], true);
+  // The game's values are written as the engine writes its own, in the game's key order.
+  EXPECT_NE(text.find(R"("hud": {"visible": true, "time": "Time: 12", "k": [0.33, 2]})"), std::string::npos) << text;
   EXPECT_TRUE(j["time"].is_null());  // the game did not provide it
   EXPECT_TRUE(j["broken"].is_null());
   EXPECT_TRUE(j["music"].is_null());
