@@ -3,6 +3,7 @@
 // costs a life.
 
 #include <array>
+#include <utility>
 
 #include "questions/question.h"
 
@@ -73,10 +74,12 @@ class Question3 : public QuestionScene {
     helperfunctions::showObjectFlash(snowball_);
     throw_.cancel();  // a throw under way is dropped and costs nothing
     putSnowballAtRest();
-    throw_ = eng::transitionTo(snowball_, {.time = kThrowMs,
-                                           .x = snowball_->x + kThrowDistance,
-                                           .rotation = 180,
-                                           .onComplete = [this] { onFlewPast(); }});
+    eng::Tween flight;  // straight to the right, at constant speed, turning half a turn
+    flight.time = kThrowMs;
+    flight.x = snowball_->x + kThrowDistance;
+    flight.rotation = 180.0f;
+    flight.onComplete = [this] { onFlewPast(); };
+    throw_ = eng::transitionTo(snowball_, std::move(flight));
   }
 
   void onFlewPast() {
