@@ -8,8 +8,8 @@ namespace config {
 
 // The folder the files are read from: the environment's ZORBIC_CONFIG when set, else the build's config folder.
 std::string directory();
-// The value at the dotted key as text (a number part indexes a list: "editions.0.title") (numbers and truth values as their JSON text); empty when the file, the key
-// or the value is missing, or the file is not JSON.
+// The value at the dotted key as text (a number part indexes a list: "editions.0.title") (numbers and truth values as
+// their JSON text); empty when the file, the key or the value is missing, or the file is not JSON.
 std::string text(const std::string& file, const std::string& dottedKey);
 
 }  // namespace config

@@ -13,16 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-std::string hudText(int index) {
-  if (!HUD || HUD->numChildren() <= index || HUD->child(index)->kind() != eng::Kind::Text) return "";
-  return static_cast<const eng::Text*>(HUD->child(index))->text();
-}
-
 json hud() {
-  if (!HUD) return nullptr;
-  bool visible = HUD->numChildren() > 0;
-  for (int i = 0; i < HUD->numChildren(); ++i) visible = visible && HUD->child(i)->alpha >= 1;
-  return {{"visible", visible}, {"time", hudText(0)}, {"lives", hudText(1)}};
+  const auto state = hudState();
+  if (!state) return nullptr;
+  return {{"visible", state->visible}, {"time", state->time}, {"lives", state->lives}};
 }
 
 json save() {

@@ -17,24 +17,26 @@ int lives = 5;
 bool clockRunning = false;
 eng::Handle clockTimer;
 
-eng::Text* timeText = nullptr;
-eng::Text* livesText = nullptr;
-eng::Image* answerButton = nullptr;
+// Weak references: a scene that forgot to take the HUD along destroys it with itself, and the clock's tick must
+// not write into a destroyed text.
+eng::Ref<eng::Group> hud;
+eng::Ref<eng::Text> timeText, livesText;
 std::function<void()> answerButtonHandler;
 
 std::string timeLabel() { return "Time: " + std::to_string(runClock); }
 std::string livesLabel() { return "Lives: " + std::to_string(lives); }
 
 void showTimeText() {
-  if (timeText) timeText->setText(timeLabel());
+  if (eng::Text* t = timeText.get()) t->setText(timeLabel());
 }
 void showLivesText() {
-  if (livesText) livesText->setText(livesLabel());
+  if (eng::Text* t = livesText.get()) t->setText(livesLabel());
 }
 
 void setHUDOpacity(float alpha) {
-  if (!HUD) return;
-  for (int i = 0; i < HUD->numChildren(); ++i) HUD->child(i)->alpha = alpha;
+  eng::Group* g = hud.get();
+  if (!g) return;
+  for (int i = 0; i < g->numChildren(); ++i) g->child(i)->alpha = alpha;
 }
 
 // The new count flies from the centre of the content area to its top-right corner, fading and turning, on the
@@ -63,8 +65,9 @@ void initRunState() {
   clockRunning = false;
   runClock = 0;
   lives = 5;
-  timeText = livesText = nullptr;
-  answerButton = nullptr;
+  hud = {};
+  timeText = {};
+  livesText = {};
   HUD = nullptr;
 }
 
@@ -105,16 +108,19 @@ void resetGameComponents() {
 void buildHUD() {
   HUD = eng::newGroup(nullptr);
   HUD->name = "HUD";
+  hud = HUD;
 
-  timeText = eng::newText(HUD, {.text = timeLabel(), .x = minVisibleX + 10, .y = minVisibleY + 15, .font = TEXT,
-                                .fontSize = 20, .align = eng::Align::Left});
-  timeText->anchorX = 0;
+  eng::Text* timeLine = eng::newText(HUD, {.text = timeLabel(), .x = minVisibleX + 10, .y = minVisibleY + 15,
+                                           .font = TEXT, .fontSize = 20, .align = eng::Align::Left});
+  timeLine->anchorX = 0;
+  timeText = timeLine;
 
-  livesText = eng::newText(HUD, {.text = livesLabel(), .x = maxVisibleX - 10, .y = minVisibleY + 15, .font = TEXT,
-                                 .fontSize = 20, .align = eng::Align::Right});
-  livesText->anchorX = 1;
+  eng::Text* livesLine = eng::newText(HUD, {.text = livesLabel(), .x = maxVisibleX - 10, .y = minVisibleY + 15,
+                                            .font = TEXT, .fontSize = 20, .align = eng::Align::Right});
+  livesLine->anchorX = 1;
+  livesText = livesLine;
 
-  answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52);
+  eng::Image* answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52);
   answerButton->x = maxVisibleX - 35;
   answerButton->y = maxVisibleY - 35;
   answerButton->setTouchHandler([](const eng::Touch& t) {
@@ -126,6 +132,17 @@ void buildHUD() {
 }
 
 void setAnswerButtonHandler(std::function<void()> onTouch) { answerButtonHandler = std::move(onTouch); }
+
+std::optional<HUDState> hudState() {
+  eng::Group* g = hud.get();
+  if (!g) return std::nullopt;
+  HUDState state;
+  state.visible = g->numChildren() > 0;
+  for (int i = 0; i < g->numChildren(); ++i) state.visible = state.visible && g->child(i)->alpha >= 1;
+  if (const eng::Text* t = timeText.get()) state.time = t->text();
+  if (const eng::Text* t = livesText.get()) state.lives = t->text();
+  return state;
+}
 
 void showHUD() { setHUDOpacity(1); }
 void hideHUD() { setHUDOpacity(0); }

@@ -2,6 +2,7 @@
 // The state of a run that outlives the scenes: the clock, the lives, the HUD, and the continue offer.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -34,6 +35,12 @@ void initRunState();
 void buildHUD();
 // What a touch on the HUD's answer button does (on the touch phase began; the button consumes every phase).
 void setAnswerButtonHandler(std::function<void()> onTouch);
+// What the HUD shows (the protocol's dump); nothing before it is built or once a scene destroyed it.
+struct HUDState {
+  bool visible = false;  // all three children opaque
+  std::string time, lives;
+};
+std::optional<HUDState> hudState();
 // True while the continue offer is on screen.
 bool isContinueOfferShowing();
 

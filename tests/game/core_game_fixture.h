@@ -3,7 +3,6 @@
 // scenes that record the run as they see it when they are built.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,8 +57,8 @@ class ProbeScene : public eng::Scene {
       ++numberOfQuestions;
       currentQuestion = questionNumber;
     }
-    sightings().push_back({name, getTime(), getLives(), numberOfQuestions, playerMode, hudVisible(),
-                           snow::isSnowing()});
+    sightings().push_back(
+        {name, getTime(), getLives(), numberOfQuestions, playerMode, hudVisible(), snow::isSnowing()});
     eng::Rect* floor = eng::newRect(view, WIDTH / 2, HEIGHT / 2, BG_WIDTH, BG_HEIGHT);
     floor->setFillColor(40, 60, 90);
     floor->setTouchHandler([](const eng::Touch& t) {
@@ -108,8 +107,8 @@ class Game : public testing::Test {
   void launch() {
     quit();
     game_ = std::make_unique<Harness>(options, zorbicStartup);
-    continueRoutes() = {.questionPrefix = "probe_question", .gameover = "probe_gameover",
-                        .gamecomplete = "probe_gamecomplete"};
+    continueRoutes() = {
+        .questionPrefix = "probe_question", .gameover = "probe_gameover", .gamecomplete = "probe_gamecomplete"};
   }
 
   void run(const std::string& script) { game_->run(script); }

@@ -136,6 +136,24 @@ TEST_F(Hud, OnlyTheShownAnswerButtonTakesTouches) {
   setAnswerButtonHandler(nullptr);
 }
 
+// A scene that forgets to take the HUD along destroys it with itself; the run goes on without it.
+TEST_F(Hud, ASceneThatDropsTheHudDoesNotTakeTheRunWithIt) {
+  struct Forgetful : eng::Scene {};
+  static const bool registered =
+      (eng::registerScene("probe_forgetful", [] { return std::make_unique<Forgetful>(); }), true);
+  ASSERT_TRUE(registered);
+  launch();
+  startRunOnQuestion3("normal", 5);
+  goTo("probe_forgetful");
+  run("wait 2000");  // the old scene and the HUD in it are gone; the clock ticks on
+  EXPECT_EQ(getTime(), 2);
+  EXPECT_TRUE(dump()["hud"].is_null());
+  setGameLives(4);
+  showHUD();
+  loseLife(1);
+  EXPECT_EQ(getLives(), 3);
+}
+
 using LoseLife = Game;
 
 const eng::Text* flyingNumber() {

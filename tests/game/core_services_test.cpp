@@ -93,8 +93,8 @@ TEST(AdManager, AvailabilityFollowsTheServiceExceptOnTheSimulator) {
   struct Case {
     bool simulator, ready, available;
   };
-  for (const Case& c : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true},
-                        Case{true, true, true}}) {
+  for (const Case& c :
+       {Case{false, false, false}, Case{false, true, true}, Case{true, false, true}, Case{true, true, true}}) {
     SCOPED_TRACE(testing::Message() << "simulator " << c.simulator << ", ready " << c.ready);
     SIMULATOR = c.simulator;
     Gateway g;
@@ -137,8 +137,8 @@ TEST(ServiceSettings, PlaceholdersHaveTheFormsOfRealKeysAndIds) {
 class ConfigFolder : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zorbic-config-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("zorbic-config-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(dir_);
     setenv("ZORBIC_CONFIG", dir_.c_str(), 1);
   }
@@ -146,9 +146,7 @@ class ConfigFolder : public testing::Test {
     unsetenv("ZORBIC_CONFIG");
     std::filesystem::remove_all(dir_);
   }
-  void write(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ / name) << content;
-  }
+  void write(const std::string& name, const std::string& content) { std::ofstream(dir_ / name) << content; }
   std::filesystem::path dir_;
 };
 
@@ -162,11 +160,11 @@ TEST_F(ConfigFolder, ReadsDottedKeysAsText) {
       {"a.json", "store.android.url", "market://x"},
       {"a.json", "store.id", "42"},
       {"a.json", "store.on", "true"},
-      {"a.json", "store.android", ""},      // a table is no text
-      {"a.json", "store.list", ""},         // nor is a list
-      {"a.json", "n", ""},                  // nor nothing
+      {"a.json", "store.android", ""},  // a table is no text
+      {"a.json", "store.list", ""},     // nor is a list
+      {"a.json", "n", ""},              // nor nothing
       {"a.json", "store.missing", ""},
-      {"a.json", "store.id.deeper", ""},    // a number has no keys
+      {"a.json", "store.id.deeper", ""},  // a number has no keys
       {"a.json", "", ""},
       {"broken.json", "store", ""},
       {"absent.json", "store", ""},

@@ -42,7 +42,7 @@ TEST_F(Snowfall, ThePoolOfFiftyBoundsTheFlakesAndLandedOnesAreReused) {
   launch();
   run("frames 450");  // 50 spawns; the first flake needs 8 s (480 frames) to land
   EXPECT_EQ(snow::flakesInUse(), 50);
-  run("frames 27");   // three more spawns find no free flake
+  run("frames 27");  // three more spawns find no free flake
   EXPECT_EQ(snow::flakesInUse(), 50);
   EXPECT_EQ(flakes().size(), 50u);
 

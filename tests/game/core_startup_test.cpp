@@ -161,8 +161,8 @@ TEST_F(Startup, TheDrawsOfASeedAreTheSameOnEveryStandardLibrary) {
   std::vector<int> first;
   for (int i = 0; i < 5; ++i) first.push_back(mRand(0, 999));
   // 3499211612, 581869302, 3890346734, 3586334585, 545404204 are the first outputs of mt19937 at its default seed.
-  EXPECT_EQ(first, (std::vector<int>{3499211612u % 1000, 581869302u % 1000, 3890346734u % 1000,
-                                     3586334585u % 1000, 545404204u % 1000}));
+  EXPECT_EQ(first, (std::vector<int>{3499211612u % 1000, 581869302u % 1000, 3890346734u % 1000, 3586334585u % 1000,
+                                     545404204u % 1000}));
 }
 
 TEST_F(Startup, PlaySoundPlaysTheSevenCuesOnlyWhenSoundsAreOn) {
