@@ -14,12 +14,9 @@
 #include "core/snow.h"
 #include "core/sounds.h"
 #include "eng.h"
+#include "progress/currencymanager.h"
 #include "questions/helperfunctions.h"
 #include "screens/answerbutton.h"
-#if __has_include("progress/currencymanager.h")
-#include "progress/currencymanager.h"
-#define ZORBIC_HAS_COIN_WALLET 1
-#endif
 
 namespace {
 
@@ -71,9 +68,7 @@ void zorbicStartup() {
   installDraggableExtension();
 
   // 9. The coin wallet.
-#ifdef ZORBIC_HAS_COIN_WALLET
   currencymanager::load();
-#endif
 
   // 10. Analytics, with the application key of the platform.
   analytics::start(config::text("services.json", ANDROID ? "analytics.androidKey" : "analytics.key"));
