@@ -21,10 +21,12 @@ namespace {
 
 using nlohmann::json;
 
-// Where Question 5 leads, for as long as the next scenes are not there yet: a bare scene carrying the HUD.
+// Where Question 5 leads, for as long as the next scenes are not there yet: a bare scene that counts itself like
+// a question and carries the HUD.
 class BareQuestion6 : public eng::Scene {
  public:
   BareQuestion6() {
+    ++numberOfQuestions;
     currentQuestion = 6;
     view->insert(HUD);
   }
