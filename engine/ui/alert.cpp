@@ -68,11 +68,15 @@ void addButton(Group* box, uint32_t id, int index, const std::string& label, flo
       case Phase::Moved:
         face->setFillColor(inside ? wd::kButtonDown : wd::kButton);
         break;
-      case Phase::Ended:
-        setFocus(nullptr);
+      case Phase::Ended: {
+        // Only a press that began on this button counts: the lift of the tap that opened the alert, landing on a
+        // button, must not close it at once.
+        const bool pressed = focus() == face;
+        if (pressed) setFocus(nullptr);
         face->setFillColor(wd::kButton);
-        if (inside) close(id, index);
+        if (pressed && inside) close(id, index);
         break;
+      }
       case Phase::Cancelled:
         setFocus(nullptr);
         face->setFillColor(wd::kButton);
