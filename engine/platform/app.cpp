@@ -420,6 +420,7 @@ int run(const Options& o, const std::function<void()>& startup) {
   closeAccelerometers();
   impl::tearDownSdl();
   state().started = false;
+  state().options = Options{};
   return rc;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "eng.h"
@@ -578,4 +579,41 @@ TEST(Platform, ShutdownLeavesTheEngineReadyToStartAgain) {
     EXPECT_EQ(gProbe.touches.size(), 2u);
     EXPECT_EQ(h.dump()["scene"], "Probe");
   }
+}
+
+// ---- The headless runner itself ----
+
+TEST(Runner, ReadsTheScriptUntilExitAndReturnsCleanly) {
+  const fs::path dir = fs::temp_directory_path() / ("zorbic-runner-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path script = dir / "run.txt";
+  std::ofstream(script) << "# the probe, tapped\ntap 240 160\ndump\nscreenshot " << (dir / "shot.png").string()
+                        << "\nexit\ndump\n";
+  std::vector<std::string> out;
+  platform::setProtocolOutput([&](const std::string& line) { out.push_back(line); });
+  platform::Options o;
+  o.headless = true;
+  o.seed = 5;
+  o.width = 960;
+  o.height = 640;
+  o.documentsDir = (dir / "docs").string();
+  o.script = script.string();
+  EXPECT_EQ(platform::run(o, probeStartup), 0);
+  EXPECT_EQ(gProbe.touches.size(), 2u);
+  EXPECT_EQ(gProbe.appEvents, std::vector<platform::AppEvent>{platform::AppEvent::Exit});
+  ASSERT_EQ(out.size(), 1u);  // nothing after exit
+  EXPECT_EQ(nlohmann::json::parse(out[0])["scene"], "Probe");
+  SDL_Surface* png = IMG_Load((dir / "shot.png").string().c_str());
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->w, 960);
+  SDL_FreeSurface(png);
+
+  o.script = (dir / "missing.txt").string();
+  testing::internal::CaptureStderr();
+  EXPECT_NE(platform::run(o, probeStartup), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.txt"), std::string::npos);
+
+  platform::setProtocolOutput(nullptr);
+  detail::resetForTests();
+  fs::remove_all(dir);
 }
