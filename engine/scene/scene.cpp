@@ -46,11 +46,26 @@ Manager& mgr() {
   return *m;
 }
 
+std::vector<Ref<DisplayObject>>& keptAcrossScenes() {
+  static auto* kept = new std::vector<Ref<DisplayObject>>;
+  return *kept;
+}
+
+bool isInside(const DisplayObject* o, const Group* g) {
+  for (const Group* p = o->parent(); p; p = p->parent())
+    if (p == g) return true;
+  return false;
+}
+
 // Deletes the scene object first (its destructor may still look at its objects), then its group, then its scope.
 void destroy(std::unique_ptr<LiveScene> s) {
   if (!s) return;
   guarded([&] { s->scene.reset(); });
-  if (Group* v = s->view.get(); v && !v->isRemoved()) v->removeSelf();
+  if (Group* v = s->view.get(); v && !v->isRemoved()) {
+    for (const Ref<DisplayObject>& kept : keptAcrossScenes())
+      if (DisplayObject* o = kept.get(); o && isInside(o, v)) stage().insert(o);
+    v->removeSelf();
+  }
   s->scope.reset();
 }
 
@@ -133,6 +148,8 @@ const std::string& currentSceneName() {
 
 Scene* currentScene() { return mgr().onScreen ? mgr().onScreen->scene.get() : nullptr; }
 
+void keepAcrossScenes(DisplayObject* obj) { keptAcrossScenes().emplace_back(obj); }
+
 bool isChangingScene() { return mgr().pending || mgr().building; }
 
 Group& sceneManagerView() {
@@ -156,6 +173,7 @@ void resetScenesForTests() {
   for (auto& s : leaving) destroy(std::move(s));
   destroy(std::move(m.onScreen));
   m.pending = m.building = false;
+  keptAcrossScenes().clear();
   m.buildingName.clear();
   m.builtView = Ref<Group>();
   // A view that was never put on the stage is ours to delete; one on the stage goes with the stage.

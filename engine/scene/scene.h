@@ -55,6 +55,10 @@ const std::string& currentSceneName();
 Scene* currentScene();
 bool isChangingScene();
 
+// An object that lives across scenes (the game's HUD, which every scene takes into its own group): if a leaving
+// scene still holds it when that scene's group is destroyed, it is moved onto the stage instead of dying with it.
+void keepAcrossScenes(DisplayObject* obj);
+
 // The group all scenes live in. Start-up inserts it into a group of its own after building the HUD.
 Group& sceneManagerView();
 

@@ -119,6 +119,7 @@ void zorbicStartup() {
 
   // 22. The HUD, hidden, with its answer button.
   buildHUD();
+  eng::keepAcrossScenes(HUD);
   answerbutton::install();
 
   // 23. Snow.

@@ -178,6 +178,21 @@ TEST_F(SceneTest, TheOldSceneStopsAtOnceAndIsDestroyed50msLater) {
   EXPECT_EQ(probe.ticks, ticks + 10) << "only the new scene's timer ticks";
 }
 
+TEST_F(SceneTest, AnObjectKeptAcrossScenesOutlivesTheSceneThatHeldIt) {
+  Group* hud = newGroup(nullptr);
+  Rect* part = newRect(hud, 10, 10, 5, 5);
+  keepAcrossScenes(hud);
+  ASSERT_TRUE(gotoScene("Alpha"));
+  currentScene()->view->insert(hud);
+  steps(4);
+  // Beta never takes it in: it must not die with Alpha's group.
+  ASSERT_TRUE(gotoScene("Beta"));
+  steps(4);
+  const Ref<Rect> kept(part);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(hud->parent(), &stage());
+}
+
 TEST_F(SceneTest, TouchesOnTheScenesAreSwallowedDuringTheChange) {
   ASSERT_TRUE(gotoScene("Alpha"));
   steps(3);
