@@ -11,7 +11,8 @@
 
 namespace {
 
-using nlohmann::json;
+// Fields keep the order they are written in, as the protocol shows them.
+using json = nlohmann::ordered_json;
 
 json hud() {
   const auto state = hudState();
