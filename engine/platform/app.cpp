@@ -378,7 +378,6 @@ int scriptLoop(std::istream& in) {
 void resetRunState(const Options& o) {
   AppState& s = state();
   s.options = o;
-  s.started = true;
   s.suspended = false;
   s.exitSent = false;
   s.quitting = false;
@@ -419,7 +418,6 @@ int run(const Options& o, const std::function<void()>& startup) {
   }
   closeAccelerometers();
   impl::tearDownSdl();
-  state().started = false;
   state().options = Options{};
   return rc;
 }
@@ -440,7 +438,6 @@ void shutdown() {
   detail::resetPlatformForTests();
   detail::resetUiForTests();
   impl::tearDownSdl();
-  state().started = false;
   state().options = Options{};
 }
 

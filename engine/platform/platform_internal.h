@@ -14,7 +14,6 @@ namespace eng::platform::impl {
 
 struct AppState {
   Options options;
-  bool started = false;  // run() or startHeadless() set the engine up
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool vsync = false;
