@@ -99,6 +99,14 @@ class QuestionsSixteenToTwenty : public testing::Test {
     game.run("tap " + at(o));
   }
 
+  // With no lives left and a video to offer: watch it to the end, and the scene is built again.
+  void continueAfterVideo() {
+    ASSERT_EQ(dump()["continueOffer"], true);
+    tapOn("Watch Video Ad");
+    game.run("video completed\nwait 100");
+    ASSERT_EQ(dump()["continueOffer"], false);
+  }
+
   static HarnessOptions seeded() {
     HarnessOptions o;
     o.seed = 16;
@@ -200,6 +208,142 @@ TEST_F(HotChocolate, AfterHeatTouchesCostNothingAndTheMugStaysPut) {
   EXPECT_EQ(objectShowing(d, "Mug.png")["x"], mug["x"]) << "the mug is no longer draggable";
   game.run("wait 1500");
   EXPECT_EQ(scene(), "Question17");
+}
+
+// ---------------- Question 17: the poinsettia's 25 points ----------------
+
+class PoinsettiaPoints : public QuestionsSixteenToTwenty {
+ protected:
+  void SetUp() override { startRunAt("Question17"); }
+
+  // The up button is the counter button standing higher on screen.
+  json counterButton(bool up) {
+    std::vector<json> buttons;
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (o["image"] == "CounterButton.png") buttons.push_back(o);
+    EXPECT_EQ(buttons.size(), 2u);
+    if (buttons.size() != 2) return nullptr;
+    const bool firstHigher = buttons[0]["y"].get<float>() < buttons[1]["y"].get<float>();
+    return buttons[firstHigher == up ? 0 : 1];
+  }
+  void press(bool up, int times) {
+    const std::string where = at(counterButton(up));
+    for (int i = 0; i < times; ++i) game.run("tap " + where);
+  }
+  // The count shown: the only text made of digits.
+  std::string count() {
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (o["kind"] == "text" && o["text"].is_string() && !o["text"].get<std::string>().empty() &&
+          o["text"].get<std::string>().find_first_not_of("0123456789") == std::string::npos &&
+          o["x"] == 340)
+        return o["text"];
+    return "";
+  }
+  float angle() { return find("Poinsettia.png")["rotation"]; }
+  void submit() { tapOn("Submit"); }
+};
+
+TEST_F(PoinsettiaPoints, TheArrowsCountAndTheDownArrowStopsAtZero) {
+  EXPECT_EQ(count(), "0");
+  press(false, 2);
+  EXPECT_EQ(count(), "0");
+  EXPECT_EQ(timesHeard(dump(), "click"), 0) << "drained by count()";
+  press(true, 3);
+  json d = dump();
+  EXPECT_EQ(timesHeard(d, "click"), 3);
+  EXPECT_EQ(count(), "3");
+  press(false, 1);
+  EXPECT_EQ(count(), "2");
+  press(true, 40);
+  EXPECT_EQ(count(), "42") << "no upper limit";
+  EXPECT_EQ(lives(), 10) << "counting costs nothing";
+}
+
+TEST_F(PoinsettiaPoints, ACountPopsWhenItChanges) {
+  press(true, 1);
+  game.run("frames 1");
+  json shown = objectShowing(dump(), "1");
+  ASSERT_FALSE(shown.is_null());
+  const float popped = shown["h"];
+  game.run("wait 300");
+  EXPECT_GT(objectShowing(dump(), "1")["h"].get<float>(), popped) << "back to its rest size after the pop";
+}
+
+TEST_F(PoinsettiaPoints, SubmitWithAWrongCountCostsALifeAndKeepsTheCount) {
+  int expected = 10;
+  for (const int target : {0, 24, 26, 52}) {
+    const int now = std::stoi(count());
+    press(target > now, std::abs(target - now));
+    ASSERT_EQ(count(), std::to_string(target));
+    submit();
+    const json d = dump();
+    EXPECT_EQ(d["lives"], --expected) << target;
+    EXPECT_TRUE(heard(d, "incorrect")) << target;
+    EXPECT_EQ(d["scene"], "Question17");
+    EXPECT_EQ(count(), std::to_string(target)) << "the count stays";
+  }
+}
+
+class PoinsettiaAtAnyAngle : public PoinsettiaPoints, public testing::WithParamInterface<int> {};
+
+TEST_P(PoinsettiaAtAnyAngle, SubmitAt25MovesOnAtOnce) {
+  game.run("frames " + std::to_string(GetParam()));
+  press(true, 25);
+  submit();
+  const json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question18");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+// On the way round, near the full turn, on the way back and near the start again.
+INSTANTIATE_TEST_SUITE_P(Frames, PoinsettiaAtAnyAngle, testing::Values(0, 200, 430, 600, 880),
+                         [](const auto& info) { return "After" + std::to_string(info.param) + "Frames"; });
+
+TEST_F(PoinsettiaPoints, TheFlowerSwingsRoundAndBackAtPointEightDegreesAFrame) {
+  // The dump gives the turn within (-180, 180]: unwind it frame by frame.
+  float last = angle(), unwound = last;
+  ASSERT_GT(unwound, 0) << "it set off from 0 at entry, turning clockwise";
+  float highest = unwound, lowestAfterTurn = 1000;
+  bool turnedBack = false, roundAgain = false;
+  for (int frame = 0; frame < 920; ++frame) {
+    game.run("frames 1");
+    const float now = angle();
+    const float delta = std::remainder(now - last, 360.0f);
+    last = now;
+    unwound += delta;
+    ASSERT_NEAR(std::abs(delta), 0.8, 0.01) << "frame " << frame;
+    if (delta < 0) turnedBack = true;
+    if (!turnedBack) highest = unwound;
+    if (turnedBack && delta > 0) roundAgain = true;
+    if (turnedBack && !roundAgain) lowestAfterTurn = unwound;
+  }
+  EXPECT_NEAR(highest, 360, 0.81) << "a full turn";
+  EXPECT_TRUE(turnedBack);
+  EXPECT_NEAR(lowestAfterTurn, 0, 0.81) << "and all the way back";
+  EXPECT_TRUE(roundAgain) << "then round again";
+}
+
+TEST_F(PoinsettiaPoints, TheLastLifeStopsTheFlowerFirstAndAContinueStartsAfresh) {
+  startRunAt("Question17", 1);
+  game.run("ads available");
+  press(true, 7);
+  submit();
+  ASSERT_EQ(dump()["continueOffer"], true);
+  const float frozen = angle();
+  game.run("wait 500");
+  EXPECT_EQ(angle(), frozen) << "the flower stopped under the continue offer";
+
+  continueAfterVideo();
+  EXPECT_EQ(count(), "0") << "a fresh counter";
+  const float restart = angle();
+  game.run("frames 5");
+  EXPECT_NEAR(angle() - restart, 4, 0.01) << "and a flower that turns again";
+  press(true, 25);
+  submit();
+  EXPECT_EQ(scene(), "Question18");
 }
 
 }  // namespace
