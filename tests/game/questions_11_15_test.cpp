@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +233,204 @@ TEST_F(GiftCard, NothingCostsALife) {
   EXPECT_EQ(d["lives"], 10);
   EXPECT_FALSE(heard(d, "incorrect"));
   EXPECT_EQ(d["scene"], "Question11");
+}
+
+// ---------------- Question 12 ----------------
+
+class Icicles : public QuestionsElevenToFifteen {
+ protected:
+  static constexpr float kHangY = 40, kHalfHeight = 49.5f, kSpeed = 6;
+
+  struct Icicle {
+    float x, y;
+  };
+  // The icicles on screen, in the order they drop (a caught one has vanished).
+  static std::vector<Icicle> iciclesIn(const json& d) {
+    std::vector<Icicle> all;
+    for (const json& o : objectsShowing(d, "Icicle.png")) all.push_back({o["x"], o["y"]});
+    return all;
+  }
+  std::vector<Icicle> icicles() { return iciclesIn(dump()); }
+  int falling() {
+    int n = 0;
+    for (const Icicle& i : icicles()) n += i.y > kHangY;
+    return n;
+  }
+  // The centre y at which a falling icicle is gone: its top edge 20 units below the visible area.
+  static float goneY() { return maxVisibleY + kHalfHeight + 20; }
+
+  // Frame by frame, catches each falling icicle (told apart by its x) that `when` picks, touching the part of it
+  // that is still on screen, until the scene changes or the frames run out.
+  void catchIcicles(const std::function<bool(const Icicle&)>& when, int frames = 400) {
+    for (int f = 0; f < frames; ++f) {
+      const json d = dump();
+      if (d["scene"] != "Question12") return;
+      for (const Icicle& i : iciclesIn(d)) {
+        if (i.y <= kHangY || caught_.count(i.x) || !when(i)) continue;
+        caught_.insert(i.x);
+        game.run("tap " + at(i.x, std::min(i.y, maxVisibleY - 1)));
+      }
+      game.run("frames 1");
+    }
+  }
+  void catchEveryIcicle() {
+    catchIcicles([](const Icicle&) { return true; });
+  }
+  std::set<float> caught_;
+};
+
+TEST_F(Icicles, TheyHangAtRandomPlacesAndDropOneEvery600ms) {
+  // The scene's own clock: entered at 0, looked at just before and after each release.
+  game.run("wait 100");
+  shouldPlaySounds = true;
+  resetGameComponents();
+  startMainTimer();
+  showHUD();
+  game.run("goto Question12\nwait 550");
+  auto all = icicles();
+  ASSERT_EQ(all.size(), 5u);
+  for (const Icicle& i : all) {
+    EXPECT_EQ(i.y, kHangY);
+    EXPECT_EQ(i.x, std::round(i.x)) << "a whole number";
+    EXPECT_GE(i.x, 30);
+    EXPECT_LE(i.x, WIDTH - 30);
+  }
+  for (int released = 1; released <= 5; ++released) {
+    game.run("wait 100");
+    all = icicles();
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(all[static_cast<size_t>(k)].y > kHangY, k < released) << "icicle " << k + 1 << " at " << released * 600 + 50 << " ms";
+    game.run("wait 500");
+  }
+}
+
+TEST_F(Icicles, TheTitleHangsInFrontOfThemALittleLeftOfTheMiddle) {
+  startRunAt("Question12");
+  const json d = dump();
+  const json title = objectShowing(d, "Quick! Catch the icicles!");
+  ASSERT_FALSE(title.is_null());
+  EXPECT_NEAR(title["x"].get<float>(), WIDTH / 2 - 4, 0.5);
+  size_t titleAt = 0, lastIcicleAt = 0;
+  for (size_t k = 0; k < d["objects"].size(); ++k) {
+    if (d["objects"][k] == title) titleAt = k;
+    if (d["objects"][k]["image"] == "Icicle.png") lastIcicleAt = k;
+  }
+  EXPECT_GT(titleAt, lastIcicleAt);
+}
+
+TEST_F(Icicles, CatchingAllFiveMovesOnWithEveryLife) {
+  startRunAt("Question12");
+  catchEveryIcicle();
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question13");
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_EQ(caught_.size(), 5u);
+}
+
+TEST_F(Icicles, ACaughtIciclePopsThenVanishesInABurstOfIce) {
+  startRunAt("Question12");
+  game.run("wait 600");
+  const Icicle first = icicles().front();
+  ASSERT_GT(first.y, kHangY);
+  game.run("tap " + at(first.x, first.y));
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  const float stoppedAt = icicles().front().y;
+  game.run("frames 3\ntap " + at(first.x, stoppedAt));
+  EXPECT_FALSE(heard(dump(), "click")) << "a stopped icicle takes no more catches";
+  EXPECT_EQ(icicles().front().y, stoppedAt) << "it stopped where it was caught";
+
+  game.run("wait 150");
+  d = dump();
+  EXPECT_EQ(objectsShowing(d, "Icicle.png").size(), 4u) << "the caught icicle has vanished";
+  bool burst = false;
+  for (const auto& o : d["objects"])
+    if (o["kind"] == "circle" && std::abs(o["x"].get<float>() - first.x) < 1 && o["w"].get<float>() > 50) burst = true;
+  EXPECT_TRUE(burst) << "a growing puff of ice where it was";
+  game.run("wait 250");
+  d = dump();
+  for (const auto& o : d["objects"]) EXPECT_NE(o["kind"], "circle") << "the puff has faded away";
+}
+
+TEST_F(Icicles, TouchingAHangingIcicleDoesNothing) {
+  startRunAt("Question12");
+  for (const Icicle& i : icicles()) game.run("tap " + at(i.x, i.y));
+  const json d = dump();
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(falling(), 0);
+  game.run("wait 550");
+  EXPECT_EQ(falling(), 1) << "only the first has dropped, on its own time";
+}
+
+TEST_F(Icicles, OneCaughtJustBeforeItLeavesTheScreenCostsNothing) {
+  startRunAt("Question12");
+  // Each is caught as its top edge reaches the last few units of the screen.
+  catchIcicles([&](const Icicle& i) { return i.y - kHalfHeight >= maxVisibleY - 8; });
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question13");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+struct LetFall {
+  unsigned seed;
+  std::set<int> fall;  // which icicles (1 to 5, in the order they drop) are let fall; the others are caught
+};
+
+class IciclesLetFall : public Icicles, public testing::WithParamInterface<LetFall> {};
+
+TEST_P(IciclesLetFall, EachFallenIcicleCostsALifeAndTheSceneStillMovesOn) {
+  startRunAt("Question12");
+  seedRandom(GetParam().seed);
+  enter("Question12");
+  // Told apart by where they hang.
+  std::vector<float> order;
+  for (const Icicle& i : icicles()) order.push_back(i.x);
+  ASSERT_EQ(std::set<float>(order.begin(), order.end()).size(), 5u) << "pick a seed with five different places";
+
+  catchIcicles([&](const Icicle& i) {
+    const int k = static_cast<int>(std::find(order.begin(), order.end(), i.x) - order.begin()) + 1;
+    return GetParam().fall.count(k) == 0;
+  });
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question13");
+  EXPECT_EQ(d["lives"], 10 - static_cast<int>(GetParam().fall.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IciclesLetFall,
+                         testing::Values(LetFall{1, {}}, LetFall{2, {3}}, LetFall{3, {1, 5}}, LetFall{4, {2, 3, 4}},
+                                         LetFall{5, {1, 2, 3, 4, 5}}),
+                         [](const auto& info) {
+                           std::string name = "Seed" + std::to_string(info.param.seed) + "Falling";
+                           for (int k : info.param.fall) name += std::to_string(k);
+                           return name;
+                         });
+
+TEST_F(Icicles, TheLastLifeFreezesTheOthersUnderTheContinueOffer) {
+  startRunAt("Question12", 1);
+  game.run("ads available");
+  for (int f = 0; f < 200 && !dump()["continueOffer"].get<bool>(); ++f) game.run("frames 1");
+  ASSERT_EQ(dump()["continueOffer"], true) << "the first icicle fell";
+  const auto frozen = icicles();
+  game.run("wait 3000");
+  const json d = dump();
+  const auto later = icicles();
+  ASSERT_EQ(later.size(), frozen.size());
+  for (size_t k = 0; k < later.size(); ++k) EXPECT_EQ(later[k].y, frozen[k].y) << "icicle " << k + 1;
+  EXPECT_EQ(d["lives"], 0) << "one life lost, not more";
+  EXPECT_EQ(d["scene"], "Question12");
+}
+
+TEST_F(Icicles, TheyHangElsewhereAtEveryEntry) {
+  startRunAt("Question12");
+  std::set<std::vector<float>> seen;
+  for (int entry = 0; entry < 3; ++entry) {
+    std::vector<float> xs;
+    for (const Icicle& i : icicles()) xs.push_back(i.x);
+    seen.insert(xs);
+    enter("Question12");
+  }
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 }  // namespace
