@@ -15,77 +15,16 @@
 #include "core/snow.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "question_fixture.h"
 #include "support/harness.h"
 
 namespace {
 
-using nlohmann::json;
+using namespace qtest;
 
-// Where Question 5 leads, for as long as the next scenes are not there yet: a bare scene that counts itself like
-// a question and carries the HUD.
-class BareQuestion6 : public eng::Scene {
- public:
-  BareQuestion6() {
-    ++numberOfQuestions;
-    currentQuestion = 6;
-    view->insert(HUD);
-  }
-};
-
-void ensureQuestion6() {
-  if (!eng::hasScene("Question6")) eng::registerScene("Question6", [] { return std::make_unique<BareQuestion6>(); });
-}
-
-// The first object of the dump showing this image or text; null when nothing shows it.
-json objectShowing(const json& d, const std::string& what) {
-  for (const auto& o : d["objects"])
-    if (o["image"] == what || o["text"] == what) return o;
-  return nullptr;
-}
-
-float alphaOf(const json& d, const std::string& image) {
-  const json o = objectShowing(d, image);
-  return o.is_null() ? 0.0f : o["alpha"].get<float>();
-}
-
-bool heard(const json& d, const std::string& cue) {
-  for (const auto& s : d["sounds"])
-    if (s == cue) return true;
-  return false;
-}
-
-std::string at(float x, float y) {
-  std::ostringstream s;
-  s << x << ' ' << y;
-  return s.str();
-}
-
-class FirstQuestions : public testing::Test {
+class FirstQuestions : public QuestionRun {
  protected:
-  FirstQuestions() { ensureQuestion6(); }
-
-  // A run as mode selection starts it (clock at 0 and running, full lives, the HUD up), on the given scene, with
-  // sounds on as the sound prompt's "Yes" leaves them.
-  void startRunAt(const std::string& scene, int lives = 10) {
-    game.run("wait 100");
-    shouldPlaySounds = true;
-    resetGameComponents();
-    setGameLives(lives);
-    startMainTimer();
-    showHUD();
-    game.run("goto " + scene + "\nwait 100");  // touches wait for the change of scene to settle
-    game.dump();                               // what start-up played is not the scene's
-  }
-
-  json dump() { return game.dump(); }
-  std::string scene() { return dump()["scene"]; }
-  int lives() { return dump()["lives"]; }
-
-  void tapOn(const std::string& what) {
-    const json o = objectShowing(dump(), what);
-    ASSERT_FALSE(o.is_null()) << what << " is not on screen";
-    game.run("tap " + at(o["x"], o["y"]));
-  }
+  FirstQuestions() { ensureScenes(6, 6); }
 
   // ---- Question 3 ----
   struct PresentView {
@@ -167,12 +106,6 @@ class FirstQuestions : public testing::Test {
   }
   static constexpr float kPitch = 33;
 
-  static HarnessOptions seeded() {
-    HarnessOptions o;
-    o.seed = 11;
-    return o;
-  }
-  Harness game{seeded(), zorbicStartup};
 };
 
 // ---------------- Question 1 ----------------

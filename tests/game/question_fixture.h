@@ -1,0 +1,124 @@
+#pragma once
+// Question scenes played through the command protocol, as a player would: taps, drags and shakes where the objects
+// are on screen, read back from the dump. Shared by the tests of every block of questions.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/run.h"
+#include "core/startup.h"
+#include "eng.h"
+#include "support/harness.h"
+
+namespace qtest {
+
+using nlohmann::json;
+
+// A bare scene that counts itself like a question and carries the HUD: where a block's last question leads while
+// the next scenes are not in this build.
+class BareQuestion : public eng::Scene {
+ public:
+  explicit BareQuestion(int n) {
+    ++numberOfQuestions;
+    currentQuestion = n;
+    view->insert(HUD);
+  }
+};
+inline void ensureScenes(int first, int last) {
+  for (int n = first; n <= last; ++n) {
+    const std::string name = "Question" + std::to_string(n);
+    if (!eng::hasScene(name)) eng::registerScene(name, [n] { return std::make_unique<BareQuestion>(n); });
+  }
+}
+
+inline std::string str(const json& v) { return v.is_string() ? v.get<std::string>() : ""; }
+
+// Every object of the dump showing this image or text, bottom to top.
+inline std::vector<json> objectsShowing(const json& d, const std::string& what) {
+  std::vector<json> found;
+  for (const auto& o : d["objects"])
+    if (o["image"] == what || o["text"] == what) found.push_back(o);
+  return found;
+}
+// The first object of the dump showing this image or text; null when nothing shows it.
+inline json objectShowing(const json& d, const std::string& what) {
+  for (const auto& o : d["objects"])
+    if (o["image"] == what || o["text"] == what) return o;
+  return nullptr;
+}
+inline float alphaOf(const json& d, const std::string& image) {
+  const json o = objectShowing(d, image);
+  return o.is_null() ? 0.0f : o["alpha"].get<float>();
+}
+inline bool heard(const json& d, const std::string& cue) {
+  for (const auto& s : d["sounds"])
+    if (s == cue) return true;
+  return false;
+}
+// "x y" for a protocol line.
+inline std::string at(float x, float y) {
+  std::ostringstream s;
+  s << x << ' ' << y;
+  return s.str();
+}
+
+struct Box {
+  float xMin, yMin, xMax, yMax;
+};
+inline Box boxOf(const json& o) {
+  const float x = o["x"], y = o["y"], w = o["w"], h = o["h"];
+  return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+}
+inline bool overlap(const Box& a, const Box& b) {
+  return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+}
+
+inline HarnessOptions seeded(uint32_t seed) {
+  HarnessOptions o;
+  o.seed = seed;
+  return o;
+}
+
+// A whole game on the given seed, and a run started as mode selection starts it.
+class QuestionRun : public testing::Test {
+ protected:
+  explicit QuestionRun(uint32_t seed = 11) : game(seeded(seed), zorbicStartup) {}
+
+  // A run as mode selection starts it (clock at 0 and running, the lives given, the HUD up), on the given scene,
+  // with sounds on as the sound prompt's "Yes" leaves them.
+  void startRunAt(const std::string& scene, int lives = 10) {
+    game.run("wait 100");
+    shouldPlaySounds = true;
+    resetGameComponents();
+    setGameLives(lives);
+    startMainTimer();
+    showHUD();
+    enter(scene);
+  }
+  // Enters the scene afresh (a new instance, new random choices).
+  void enter(const std::string& scene) {
+    game.run("wait 100\ngoto " + scene + "\nwait 100");  // touches wait for the change of scene to settle
+    game.dump();                                         // what came before is not the scene's
+  }
+
+  json dump() { return game.dump(); }
+  std::string scene() { return dump()["scene"]; }
+  int lives() { return dump()["lives"]; }
+
+  void tapAt(const json& o) { game.run("tap " + at(o["x"], o["y"])); }
+  void tapOn(const std::string& what) {
+    const json o = objectShowing(dump(), what);
+    ASSERT_FALSE(o.is_null()) << what << " is not on screen";
+    tapAt(o);
+  }
+
+  Harness game;
+};
+
+}  // namespace qtest
