@@ -40,6 +40,20 @@ json objectShowing(const json& d, const std::string& what) {
   return nullptr;
 }
 
+std::vector<json> objectsShowing(const json& d, const std::string& what) {
+  std::vector<json> all;
+  for (const auto& o : d["objects"])
+    if (shows(o, what)) all.push_back(o);
+  return all;
+}
+
+// The first text of the dump that contains these words; null when none does.
+json textContaining(const json& d, const std::string& words) {
+  for (const auto& o : d["objects"])
+    if (o["text"].is_string() && o["text"].get<std::string>().find(words) != std::string::npos) return o;
+  return nullptr;
+}
+
 bool heard(const json& d, const std::string& cue) {
   for (const auto& s : d["sounds"])
     if (s == cue) return true;
@@ -344,6 +358,157 @@ TEST_F(PoinsettiaPoints, TheLastLifeStopsTheFlowerFirstAndAContinueStartsAfresh)
   press(true, 25);
   submit();
   EXPECT_EQ(scene(), "Question18");
+}
+
+// ---------------- Question 18: left or right mittens ----------------
+
+// Where the mittens stand, in the scene's own layout, and which are left ones: the unflipped mitten (row 1,
+// column 1), the one turned half round in row 1, column 4, and the one turned half round in row 2, column 3.
+struct MittenPlace {
+  float x, y;
+  bool left;
+};
+const std::vector<MittenPlace> kMittenPlaces = {
+    {60, 110, true},   {152, 110, false}, {244, 110, false}, {336, 110, true},  {428, 110, false},
+    {60, 214, false},  {152, 214, false}, {244, 214, true},  {336, 214, false}, {428, 214, false},
+};
+
+class Mittens : public QuestionsSixteenToTwenty {
+ protected:
+  // "left" or "right", as the title says; empty when it says neither.
+  std::string sideAsked() {
+    const json d = dump();
+    if (!textContaining(d, "left mittens").is_null()) return "left";
+    if (!textContaining(d, "right mittens").is_null()) return "right";
+    return "";
+  }
+  void enterAsking(const std::string& side) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (sideAsked() == side) return;
+      enter("Question18");
+    }
+    FAIL() << "the title never asked for the " << side << " mittens";
+  }
+  // The mitten on screen at a place of the layout (mirrored on screen in a Mirror run).
+  json mittenAt(const MittenPlace& place) {
+    const float x = wantsMirrorMode ? WIDTH - place.x : place.x;
+    for (const json& o : objectsShowing(dump(), "Mitten.png"))
+      if (std::abs(o["x"].get<float>() - x) < 1 && std::abs(o["y"].get<float>() - place.y) < 1) return o;
+    ADD_FAILURE() << "no mitten at " << place.x << ", " << place.y;
+    return nullptr;
+  }
+  void tapMitten(const MittenPlace& place) { game.run("tap " + at(mittenAt(place))); }
+  std::vector<MittenPlace> placesOf(bool left) {
+    std::vector<MittenPlace> out;
+    for (const MittenPlace& p : kMittenPlaces)
+      if (p.left == left) out.push_back(p);
+    return out;
+  }
+};
+
+TEST_F(Mittens, TenMittensInTwoRowsTheHalfTurnedOnesShowTurned) {
+  startRunAt("Question18");
+  const json d = dump();
+  EXPECT_EQ(objectsShowing(d, "Mitten.png").size(), 10u);
+  for (const MittenPlace& p : kMittenPlaces) {
+    const json m = mittenAt(p);
+    const bool halfTurned = (p.x == 336 && p.y == 110) || (p.x == 244 && p.y == 214);
+    EXPECT_EQ(std::abs(m["rotation"].get<float>()), halfTurned ? 180 : 0) << p.x << ", " << p.y;
+    EXPECT_EQ(m["alpha"], 1);
+  }
+  EXPECT_NE(sideAsked(), "") << "the title names a side";
+}
+
+struct SideCase {
+  const char* side;
+  size_t mittens;
+  friend void PrintTo(const SideCase& c, std::ostream* os) { *os << c.side; }
+};
+
+class MittensOfASide : public Mittens, public testing::WithParamInterface<SideCase> {};
+
+TEST_P(MittensOfASide, TappingEveryMittenOfTheSideMovesOnAtTheLast) {
+  startRunAt("Question18");
+  enterAsking(GetParam().side);
+  const std::vector<MittenPlace> places = placesOf(std::string(GetParam().side) == "left");
+  ASSERT_EQ(places.size(), GetParam().mittens);
+  for (size_t i = 0; i < places.size(); ++i) {
+    ASSERT_EQ(scene(), "Question18") << "before mitten " << i + 1;
+    tapMitten(places[i]);
+    const json d = dump();
+    EXPECT_TRUE(heard(d, "click"));
+    if (i + 1 < places.size()) {
+      game.run("wait 300");
+      EXPECT_NEAR(mittenAt(places[i])["alpha"].get<float>(), 0.2, 0.01) << "found mittens fade";
+    }
+  }
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question19") << "at once after the last one";
+  EXPECT_EQ(d["lives"], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, MittensOfASide,
+                         testing::Values(SideCase{"left", 3}, SideCase{"right", 7}),
+                         [](const auto& info) { return std::string(info.param.side); });
+
+TEST_P(MittensOfASide, EveryTouchOnAMittenOfTheOtherSideCostsALife) {
+  startRunAt("Question18");
+  enterAsking(GetParam().side);
+  const std::vector<MittenPlace> wrong = placesOf(std::string(GetParam().side) != "left");
+  int expected = 10;
+  for (const MittenPlace& p : {wrong[0], wrong[0], wrong[1]}) {
+    tapMitten(p);
+    const json d = dump();
+    EXPECT_EQ(d["lives"], --expected);
+    EXPECT_TRUE(heard(d, "incorrect"));
+    EXPECT_FALSE(heard(d, "click"));
+  }
+  game.run("wait 300");
+  EXPECT_EQ(mittenAt(wrong[0])["alpha"], 1) << "a wrong mitten stays as it was";
+  EXPECT_EQ(scene(), "Question18");
+}
+
+TEST_P(MittensOfASide, AFoundMittenNoLongerListensAndTheBackgroundCostsNothing) {
+  startRunAt("Question18");
+  enterAsking(GetParam().side);
+  const MittenPlace found = placesOf(std::string(GetParam().side) == "left")[0];
+  tapMitten(found);
+  dump();
+  game.run("wait 300");
+  tapMitten(found);
+  game.run("tap 240 300\ntap 240 35\ntap 20 300");
+  const json d = dump();
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_EQ(d["scene"], "Question18");
+}
+
+TEST_F(Mittens, OverManyEntriesBothSidesComeUp) {
+  startRunAt("Question18");
+  int left = 0, right = 0;
+  for (int entry = 0; entry < 30; ++entry) {
+    const std::string side = sideAsked();
+    ASSERT_NE(side, "");
+    (side == "left" ? left : right) += 1;
+    enter("Question18");
+  }
+  EXPECT_GT(left, 3);
+  EXPECT_GT(right, 3);
+}
+
+TEST_F(Mittens, AMirrorRunKeepsEachMittensSide) {
+  wantsMirrorMode = true;
+  playerMode = "mirror";
+  startRunAt("Question18");
+  const std::string side = sideAsked();
+  const std::vector<MittenPlace> places = placesOf(side == "left");
+  for (const MittenPlace& p : places) tapMitten(p);
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question19");
+  EXPECT_EQ(d["lives"], 10);
+  wantsMirrorMode = false;
+  playerMode = "normal";
 }
 
 }  // namespace
