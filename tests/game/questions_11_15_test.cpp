@@ -433,4 +433,143 @@ TEST_F(Icicles, TheyHangElsewhereAtEveryEntry) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+// ---------------- Question 13 ----------------
+
+class Wreath : public QuestionsElevenToFifteen {
+ protected:
+  static constexpr float kZoneX = 240, kZoneY = 125;  // the upper door, where the nail goes in
+
+  json nail() { return objectShowing(dump(), "WreathNail.png"); }
+  json wreath() { return objectShowing(dump(), "Wreath.png"); }
+  json head() { return objectShowing(dump(), "WreathNailHead.png"); }
+
+  // The nail's end that sticks out at the left edge of the screen, or the nail itself once it has been moved.
+  std::string nailGrip() {
+    const json n = nail();
+    const Box b = boxOf(n);
+    return at(std::max(b.xMin, minVisibleX) + 8, n["y"]);
+  }
+  void dragNailTo(float x, float y) { game.run("drag " + nailGrip() + " " + at(x, y)); }
+  void dragWreathTo(float x, float y) {
+    const json w = wreath();
+    game.run("drag " + at(w["x"], w["y"]) + " " + at(x, y));
+  }
+};
+
+TEST_F(Wreath, TheNailOnTheDoorThenTheWreathOnTheNail) {
+  startRunAt("Question13");
+  json n = nail();
+  ASSERT_FALSE(n.is_null());
+  EXPECT_EQ(n["w"], 59) << "lying on its side";
+  EXPECT_NEAR(boxOf(n).xMax, minVisibleX + 19.5f, 0.01) << "only its end shows";
+
+  dragNailTo(kZoneX, 110);
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_TRUE(objectShowing(d, "WreathNail.png").is_null()) << "driven in, only the head shows";
+  const json h = objectShowing(d, "WreathNailHead.png");
+  ASSERT_FALSE(h.is_null());
+  EXPECT_NEAR(h["x"].get<float>(), kZoneX, 0.5);
+  EXPECT_NEAR(h["y"].get<float>(), 110, 0.5);
+
+  dragWreathTo(kZoneX, 125);
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  const json w = objectShowing(d, "Wreath.png");
+  EXPECT_EQ(w["x"], h["x"]);
+  EXPECT_NEAR(w["y"].get<float>(), h["y"].get<float>() + 31.5f, 0.01) << "its top edge 10 units above the head";
+
+  // While it hangs nothing costs a life and the wreath stays put.
+  game.run("tap 20 300\ntap 240 250\ndrag " + at(w["x"], w["y"]) + " 400 250\nwait 1200");
+  d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_EQ(d["scene"], "Question13");
+  EXPECT_EQ(objectShowing(d, "Wreath.png")["x"], w["x"]);
+  game.run("wait 150");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question14");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Wreath, OnTheDoorBeforeTheNailItSlidesBackAndCostsALife) {
+  startRunAt("Question13");
+  const json start = wreath();
+  dragWreathTo(240, 150);
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  game.run("wait 150");
+  const json back = wreath();
+  EXPECT_EQ(back["x"], start["x"]);
+  EXPECT_EQ(back["y"], start["y"]);
+}
+
+TEST_F(Wreath, WithTheLastLifeTheWreathStaysOnTheDoor) {
+  startRunAt("Question13", 1);
+  game.run("ads available");
+  dragWreathTo(240, 150);
+  game.run("wait 200");
+  const json d = dump();
+  EXPECT_EQ(d["continueOffer"], true);
+  const json w = objectShowing(d, "Wreath.png");
+  EXPECT_EQ(w["x"], 240);
+  EXPECT_EQ(w["y"], 150);
+}
+
+TEST_F(Wreath, DropsThatCostNothing) {
+  startRunAt("Question13");
+  // The wreath beside the door.
+  dragWreathTo(400, 270);
+  EXPECT_EQ(wreath()["x"], 400) << "it stays where it was dropped";
+  // The nail on the lower door, then in the open: it stays each time.
+  dragNailTo(240, 262);
+  EXPECT_EQ(nail()["y"], 262);
+  EXPECT_TRUE(head().is_null());
+  dragNailTo(90, 200);
+  EXPECT_EQ(nail()["x"], 90);
+  // Picked up again, it still goes in on the upper door.
+  dragNailTo(220, 90);
+  ASSERT_FALSE(head().is_null());
+  // The wreath on the door away from the nail's head stays there.
+  dragWreathTo(260, 245);
+  json d = dump();
+  EXPECT_EQ(objectShowing(d, "Wreath.png")["y"], 245);
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+  // From there, onto the head, it hangs.
+  dragWreathTo(220, 100);
+  game.run("wait 1550");
+  EXPECT_EQ(scene(), "Question14");
+}
+
+TEST_F(Wreath, TouchesThatMissTheNailAndTheWreathCostALifeEach) {
+  startRunAt("Question13");
+  const json door = objectShowing(dump(), "WreathDoor.png");
+  const std::vector<std::string> misses = {"20 300", at(door["x"], door["y"]), "240 35", "460 160"};
+  int expected = 10;
+  for (const std::string& point : misses) {
+    game.run("tap " + point);
+    EXPECT_EQ(lives(), --expected) << point;
+  }
+  EXPECT_EQ(scene(), "Question13");
+}
+
+TEST_F(Wreath, TheNailLiesAtANewHeightAtEveryEntryAlsoAfterAContinue) {
+  startRunAt("Question13", 1);
+  std::set<float> heights;
+  for (int entry = 0; entry < 4; ++entry) {
+    const float y = nail()["y"];
+    EXPECT_EQ(y, std::round(y));
+    EXPECT_GE(y, 30);
+    EXPECT_LE(y, HEIGHT - 30);
+    heights.insert(y);
+    // The last life on the door, then the continue: the scene is built again.
+    game.run("ads available\ntap 240 250\ntap 240 260\nvideo completed\nwait 200");
+    ASSERT_EQ(scene(), "Question13");
+    ASSERT_EQ(dump()["continueOffer"], false);
+    setGameLives(1);
+  }
+  EXPECT_GE(heights.size(), 3u);
+}
+
 }  // namespace
