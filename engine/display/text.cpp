@@ -80,13 +80,17 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 // Greedy word wrap: as many words on a line as fit the width; a word wider than the width gets a line of its own.
+// Blanks that open the paragraph stay at the start of its first line and take their room there: a title can leave
+// a gap for a word laid over it.
 void wrapParagraph(const std::string& paragraph, float width, const Measure& m, std::vector<std::string>& out) {
-  std::string line;
+  std::string line(std::min(paragraph.find_first_not_of(' '), paragraph.size()), ' ');
+  bool hasWord = false;
   for (const std::string& word : split(paragraph, ' ')) {
     if (word.empty()) continue;
-    std::string candidate = line.empty() ? word : line + " " + word;
-    if (line.empty() || m.width(candidate) <= width) {
+    std::string candidate = hasWord ? line + " " + word : line + word;
+    if (!hasWord || m.width(candidate) <= width) {
       line = std::move(candidate);
+      hasWord = true;
     } else {
       out.push_back(std::move(line));
       line = word;

@@ -358,6 +358,20 @@ TEST_F(DisplayTest, TextsWrapToTheirWidthAndGrowDownward) {
   EXPECT_EQ(broken->lines(), (std::vector<std::string>{"Time: 12", "Lives: 9"}));
 }
 
+TEST_F(DisplayTest, BlanksOpeningAWrappedTextKeepTheirRoomOnItsFirstLine) {
+  // A title that leaves a gap at its start for a word laid over it.
+  Text* gap = newText(nullptr, {.text = "   the stocking", .width = 360, .fontSize = 22, .align = Align::Center});
+  EXPECT_EQ(gap->lines(), (std::vector<std::string>{"   the stocking"}));
+  Text* plain = newText(nullptr, {.text = "the stocking", .width = 360, .fontSize = 22, .align = Align::Center});
+  EXPECT_EQ(plain->lines(), (std::vector<std::string>{"the stocking"}));
+
+  Text* wrapped = newText(nullptr, {.text = "  Tap the present that is not like the others", .width = 150,
+                                    .fontSize = 22});
+  ASSERT_GT(wrapped->lines().size(), 1u);
+  EXPECT_EQ(wrapped->lines()[0].rfind("  Tap", 0), 0u);
+  EXPECT_NE(wrapped->lines()[1][0], ' ') << "only the first line keeps the blanks";
+}
+
 TEST_F(DisplayTest, ChangingATextLaysItOutAgain) {
   Text* t = newText(nullptr, {.text = "Lives: 9", .fontSize = 20});
   float narrow = t->width();
