@@ -511,4 +511,113 @@ TEST_F(Mittens, AMirrorRunKeepsEachMittensSide) {
   playerMode = "normal";
 }
 
+// ---------------- Question 19: spelling the gingerbread ----------------
+
+class LetterCookies : public QuestionsSixteenToTwenty {
+ protected:
+  void SetUp() override { startRunAt("Question19"); }
+  void tapLetters(const std::string& letters) {
+    for (const char c : letters) tapOn(std::string("Gingerbread") + c + ".png");
+  }
+};
+
+TEST_F(LetterCookies, ThirteenCookiesAroundTheMiddleOfTheScreen) {
+  const json d = dump();
+  float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
+  int cookies = 0;
+  for (const char c : std::string("ABCDEGINPRSTU")) {
+    const json o = objectShowing(d, std::string("Gingerbread") + c + ".png");
+    ASSERT_FALSE(o.is_null()) << c;
+    ++cookies;
+    xMin = std::min(xMin, o["x"].get<float>() - o["w"].get<float>() / 2);
+    xMax = std::max(xMax, o["x"].get<float>() + o["w"].get<float>() / 2);
+    yMin = std::min(yMin, o["y"].get<float>() - o["h"].get<float>() / 2);
+    yMax = std::max(yMax, o["y"].get<float>() + o["h"].get<float>() / 2);
+  }
+  EXPECT_EQ(cookies, 13);
+  EXPECT_NEAR((xMin + xMax) / 2, 240, 0.5);
+  EXPECT_NEAR((yMin + yMax) / 2, 165, 0.5);
+  // G at (400, 78) and I at (50, 212) within the group
+  const json g = objectShowing(d, "GingerbreadG.png"), i = objectShowing(d, "GingerbreadI.png");
+  EXPECT_NEAR(g["x"].get<float>() - i["x"].get<float>(), 350, 0.5);
+  EXPECT_NEAR(i["y"].get<float>() - g["y"].get<float>(), 134, 0.5);
+}
+
+TEST_F(LetterCookies, SpellingGingerbreadMovesOnAtTheLastLetter) {
+  tapLetters("GINGERBREA");
+  json d = dump();
+  EXPECT_EQ(d["scene"], "Question19");
+  tapLetters("D");
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question20");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(LetterCookies, EveryTouchClicksRightOrWrong) {
+  for (const char c : std::string("GCIP")) {
+    tapLetters(std::string(1, c));
+    const json d = dump();
+    EXPECT_TRUE(heard(d, "click")) << c;
+  }
+  EXPECT_EQ(lives(), 8) << "C and P were wrong";
+}
+
+struct WrongLetterCase {
+  const char* before;  // spelt first
+  char wrong;
+};
+
+class AWrongLetter : public LetterCookies, public testing::WithParamInterface<WrongLetterCase> {};
+
+TEST_P(AWrongLetter, CostsALifeAndKeepsThePlace) {
+  const std::string before = GetParam().before;
+  const std::string word = "GINGERBREAD";
+  tapLetters(before);
+  ASSERT_EQ(lives(), 10);
+  tapLetters(std::string(1, GetParam().wrong));
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  tapLetters(word.substr(before.size()));
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question20") << "the rest of the word still spells it";
+  EXPECT_EQ(d["lives"], 9);
+}
+
+// Letters never in the word, at the start and along the way; letters of the word out of turn, the second G, E
+// and R included.
+INSTANTIATE_TEST_SUITE_P(
+    Letters, AWrongLetter,
+    testing::Values(WrongLetterCase{"", 'C'}, WrongLetterCase{"GI", 'P'}, WrongLetterCase{"GINGE", 'S'},
+                    WrongLetterCase{"GINGERB", 'T'}, WrongLetterCase{"GINGERBREA", 'U'}, WrongLetterCase{"", 'I'},
+                    WrongLetterCase{"G", 'G'}, WrongLetterCase{"GIN", 'E'}, WrongLetterCase{"GINGE", 'B'},
+                    WrongLetterCase{"GINGERBR", 'R'}, WrongLetterCase{"GINGERBRE", 'D'}),
+    [](const auto& info) {
+      return std::string("After") + (*info.param.before ? info.param.before : "Nothing") + "Then" +
+             info.param.wrong;
+    });
+
+TEST_F(LetterCookies, TheDecoysCostALifeEveryTime) {
+  tapLetters("CPSTU");
+  EXPECT_EQ(lives(), 5);
+  tapLetters("GI");
+  tapLetters("CPST");
+  EXPECT_EQ(lives(), 1) << "before the word, and halfway through it";
+  tapLetters("NGERBREAD");
+  EXPECT_EQ(scene(), "Question20");
+}
+
+TEST_F(LetterCookies, AContinueStartsTheWordAgain) {
+  startRunAt("Question19", 1);
+  game.run("ads available");
+  tapLetters("GIN");
+  tapLetters("A");
+  continueAfterVideo();
+  tapLetters("GE");  // right after G, I, N, G; wrong for a word started afresh
+  EXPECT_EQ(lives(), 9);
+  tapLetters("INGERBREAD");
+  EXPECT_EQ(scene(), "Question20");
+}
+
 }  // namespace
