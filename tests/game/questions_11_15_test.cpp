@@ -572,4 +572,137 @@ TEST_F(Wreath, TheNailLiesAtANewHeightAtEveryEntryAlsoAfterAContinue) {
   EXPECT_GE(heights.size(), 3u);
 }
 
+// ---------------- Question 14 ----------------
+
+class Elves : public QuestionsElevenToFifteen {
+ protected:
+  static constexpr const char* kTitle = "Tap purple, green, red, then yellow!";
+
+  json elf(const std::string& colour) { return objectShowing(dump(), "Elf" + colour + ".png"); }
+  void tapElf(const std::string& colour) { tapOn("Elf" + colour + ".png"); }
+  // The last word of the title, where a player reads it: near the right end of the line.
+  void tapYellow() {
+    const json title = objectShowing(dump(), kTitle);
+    ASSERT_FALSE(title.is_null());
+    game.run("tap " + at(boxOf(title).xMax - 30, title["y"]));
+  }
+  // Touches one target: "Purple", "Green", "Red", "Orange" or "yellow" (the word).
+  void touch(const std::string& target) {
+    if (target == "yellow")
+      tapYellow();
+    else
+      tapElf(target);
+  }
+  struct Corner {
+    float x, y;
+  };
+  Corner cornerOf(const std::string& colour) {
+    const json e = elf(colour);
+    return {e["x"], e["y"]};
+  }
+};
+
+TEST_F(Elves, PurpleGreenRedThenTheWordYellow) {
+  startRunAt("Question14");
+  for (const char* colour : {"Purple", "Green", "Red"}) {
+    tapElf(colour);
+    const json d = dump();
+    EXPECT_TRUE(heard(d, "click")) << colour;
+    EXPECT_EQ(objectShowing(d, std::string("Elf") + colour + ".png")["alpha"], 0.5) << colour;
+    game.run("wait 400");  // the elves move on between touches
+  }
+  EXPECT_EQ(elf("Orange")["alpha"], 1);
+  tapYellow();
+  const json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question15") << "at once";
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Elves, EveryElfMovesToTheNextCornerEvery600ms) {
+  // The scene's own clock, from its entry.
+  game.run("wait 100");
+  resetGameComponents();
+  startMainTimer();
+  showHUD();
+  game.run("goto Question14\nwait 550");
+  const Corner topLeft{160, 120}, topRight{310, 120}, bottomLeft{160, 230}, bottomRight{310, 230};
+  const std::vector<Corner> cycle = {topLeft, topRight, bottomLeft, bottomRight};
+  const std::vector<std::pair<std::string, size_t>> starts = {{"Green", 0}, {"Orange", 1}, {"Purple", 2}, {"Red", 3}};
+  for (int moves = 0; moves <= 5; ++moves) {
+    for (const auto& [colour, start] : starts) {
+      const Corner expected = cycle[(start + static_cast<size_t>(moves)) % 4];
+      const Corner now = cornerOf(colour);
+      EXPECT_EQ(now.x, expected.x) << colour << " after " << moves << " moves";
+      EXPECT_EQ(now.y, expected.y) << colour << " after " << moves << " moves";
+    }
+    game.run("wait 600");
+  }
+}
+
+struct WrongTouch {
+  int step;            // 1 to 4: the step at which it comes
+  const char* target;  // what is touched instead
+};
+
+class ElvesWrongTouch : public Elves, public testing::WithParamInterface<WrongTouch> {};
+
+TEST_P(ElvesWrongTouch, CostsALifeAndTheStepStays) {
+  startRunAt("Question14");
+  const std::vector<std::string> order = {"Purple", "Green", "Red", "yellow"};
+  const int step = GetParam().step;
+  for (int k = 0; k < step - 1; ++k) touch(order[static_cast<size_t>(k)]);
+  dump();
+  touch(GetParam().target);
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question14");
+  // The rest of the order still solves it.
+  for (size_t k = static_cast<size_t>(step - 1); k < order.size(); ++k) touch(order[k]);
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question15");
+  EXPECT_EQ(d["lives"], 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, ElvesWrongTouch,
+    testing::Values(WrongTouch{1, "Orange"}, WrongTouch{2, "Orange"}, WrongTouch{3, "Orange"}, WrongTouch{4, "Orange"},
+                    WrongTouch{1, "yellow"}, WrongTouch{2, "yellow"}, WrongTouch{3, "yellow"},
+                    WrongTouch{1, "Green"}, WrongTouch{1, "Red"}, WrongTouch{2, "Purple"}, WrongTouch{3, "Green"},
+                    WrongTouch{4, "Red"}),
+    [](const auto& info) { return std::string(info.param.target) + "AtStep" + std::to_string(info.param.step); });
+
+TEST_F(Elves, ATouchedElfStaysHalfTransparentAndKeepsMoving) {
+  startRunAt("Question14");
+  const Corner before = cornerOf("Purple");
+  tapElf("Purple");
+  game.run("wait 650");
+  const json purple = elf("Purple");
+  EXPECT_EQ(purple["alpha"], 0.5);
+  EXPECT_FALSE(purple["x"] == before.x && purple["y"] == before.y) << "it moved on";
+}
+
+TEST_F(Elves, TouchesOffTheElvesAndTheWordCostNothing) {
+  startRunAt("Question14");
+  game.run("tap 20 300\ntap 100 35\ntap 240 35\ntap 460 160\ntap 235 175\nwait 700");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_FALSE(heard(d, "incorrect"));
+}
+
+TEST_F(Elves, TheLastLifeStopsThemUnderTheContinueOffer) {
+  startRunAt("Question14", 1);
+  game.run("ads available");
+  tapElf("Orange");
+  ASSERT_EQ(dump()["continueOffer"], true);
+  const Corner green = cornerOf("Green");
+  game.run("wait 2000");
+  const Corner later = cornerOf("Green");
+  EXPECT_EQ(later.x, green.x);
+  EXPECT_EQ(later.y, green.y);
+}
+
 }  // namespace
