@@ -3,6 +3,8 @@
 
 #include "questions/question.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kLastQuestion = 45;
@@ -136,6 +138,41 @@ void QuestionScene::addPlainDrag(eng::DisplayObject* obj, std::function<void(eng
         if (eng::focus() == obj) {
           obj->x = t.x;
           if (!horizontalOnly) obj->y = t.y;
+        }
+        break;
+      case eng::Phase::Ended:
+      case eng::Phase::Cancelled:
+        if (eng::focus() == obj) {
+          eng::setFocus(nullptr);
+          if (onRelease) {
+            const std::function<void(eng::DisplayObject&)> judge = onRelease;  // may replace this handler
+            judge(*obj);
+          }
+        }
+        break;
+    }
+    return true;
+  });
+}
+
+void QuestionScene::addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
+                                std::function<void()> onGrab) {
+  // Only a touch that began on the object moves and drops it, as with the plain drag.
+  auto grip = std::make_shared<eng::Point>();
+  obj->setTouchHandler([obj, grip, onRelease = std::move(onRelease), onGrab = std::move(onGrab)](const eng::Touch& t) {
+    switch (t.phase) {
+      case eng::Phase::Began:
+        eng::setFocus(obj);
+        *grip = {t.x - obj->x, t.y - obj->y};
+        if (onGrab) {
+          const std::function<void()> grab = onGrab;  // may replace this handler
+          grab();
+        }
+        break;
+      case eng::Phase::Moved:
+        if (eng::focus() == obj) {
+          obj->x = t.x - grip->x;
+          obj->y = t.y - grip->y;
         }
         break;
       case eng::Phase::Ended:

@@ -73,6 +73,11 @@ class QuestionScene : public eng::Scene {
   // offset, no clamping; horizontalOnly keeps y), ended or cancelled releases and judges the drop.
   void addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
                     bool horizontalOnly = false);
+  // The scene's drag that keeps its grip: began captures the touch, notes the finger's offset from the object's
+  // centre and runs onGrab (if given); moved keeps the object at that offset from the finger (no clamping);
+  // ended or cancelled releases and judges the drop.
+  void addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
+                   std::function<void()> onGrab = nullptr);
 
   eng::Image* background = nullptr;
   eng::Text* title = nullptr;

@@ -121,4 +121,200 @@ TEST_F(OddHolly, AWrongSprigOnTheLastLifeOffersAContinueAndTheSceneIsDrawnAfresh
   EXPECT_EQ(scene(), "Question32");
 }
 
+// ---------------- Question 32: grow, name and dress the tree ----------------
+
+class GrowTheTree : public QuestionsThirtyOneToThirtyFive {
+ protected:
+  void SetUp() override { startRunAt("Question32"); }
+
+  json find(const std::string& what) {
+    const json o = objectShowing(dump(), what);
+    EXPECT_FALSE(o.is_null()) << what << " is not on screen";
+    return o;
+  }
+  // A drag that takes hold of the object at its centre.
+  void dragTo(const std::string& what, float x, float y) {
+    const json o = find(what);
+    game.run("drag " + at(o["x"], o["y"]) + " " + at(x, y));
+  }
+  void dragOntoTheTree(const std::string& what) { dragTo(what, 160, 200); }
+
+  void growTheTree() {
+    dragTo("Seeds.png", 240, 180);
+    game.run("wait 300");
+    ASSERT_EQ(alphaOf(dump(), "Tree.png"), 1);
+  }
+  void lightTheTree() {
+    growTheTree();
+    dragOntoTheTree("Christmas");
+    game.run("wait 300");
+    ASSERT_EQ(alphaOf(dump(), "ChristmasTreeOn.png"), 1);
+  }
+};
+
+TEST_F(GrowTheTree, AtFirstThereAreOnlySeedsAGlassAndACaneAndTheWordLiesOnTheTitle) {
+  const json d = dump();
+  const json seeds = objectShowing(d, "Seeds.png"), glass = objectShowing(d, "WaterGlass.png");
+  const json cane = objectShowing(d, "CandyCane.png");
+  EXPECT_EQ(seeds["x"], 100);
+  EXPECT_EQ(glass["x"], 240);
+  EXPECT_EQ(cane["x"], 380);
+  for (const json& o : {seeds, glass, cane}) EXPECT_EQ(o["y"], 180);
+  EXPECT_NEAR(seeds["w"].get<float>(), 64, 0.01) << "at 80 %";
+  EXPECT_TRUE(objectShowing(d, "Tree.png").is_null()) << "no tree yet";
+  EXPECT_TRUE(objectShowing(d, "ChristmasTreeOn.png").is_null());
+
+  const json word = objectShowing(d, "Christmas"), title = objectShowing(d, "Put the candy cane on the Christmas tree!");
+  ASSERT_FALSE(word.is_null());
+  ASSERT_FALSE(title.is_null());
+  EXPECT_EQ(word["alpha"], 0) << "invisible";
+  EXPECT_EQ(word["touchable"], true) << "but there to be touched";
+  EXPECT_EQ(word["x"].get<float>(), title["x"].get<float>() + 115);
+  EXPECT_EQ(word["y"], title["y"]);
+  EXPECT_TRUE(overlap(boxOf(word), boxOf(title)));
+}
+
+TEST_F(GrowTheTree, SeedsInTheWaterThenTheWordOnTheTreeThenTheCaneMoveOn) {
+  dragTo("Seeds.png", 235, 175);
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_TRUE(objectShowing(d, "WaterGlass.png").is_null()) << "the glass is gone at once";
+  EXPECT_EQ(alphaOf(d, "Tree.png"), 1) << "the tree stands at once";
+  const json tree = objectShowing(d, "Tree.png");
+  EXPECT_EQ(tree["x"], 160);
+  EXPECT_EQ(tree["y"], 180);
+  EXPECT_LT(tree["w"].get<float>(), 185 * 0.85f) << "and flashes";
+  game.run("wait 250");
+  d = dump();
+  EXPECT_TRUE(objectShowing(d, "Seeds.png").is_null()) << "the seeds have sunk into the water";
+  EXPECT_NEAR(objectShowing(d, "Tree.png")["w"].get<float>(), 185 * 0.85f, 0.01);
+
+  dragOntoTheTree("Christmas");
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(alphaOf(d, "Christmas"), 0) << "the word is gone at once";
+  EXPECT_EQ(alphaOf(d, "ChristmasTreeOn.png"), 1) << "the lights are on";
+  EXPECT_EQ(alphaOf(d, "Tree.png"), 0);
+  EXPECT_EQ(objectShowing(d, "ChristmasTreeOn.png")["x"], 160);
+  EXPECT_EQ(d["scene"], "Question32");
+
+  dragOntoTheTree("CandyCane.png");
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question33") << "at once";
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(GrowTheTree, DraggedThingsKeepTheirGripAndAreNeverHeldOnScreen) {
+  // Taken 10 units left of and 5 above the seeds' centre, and let go past the right edge of the screen.
+  game.run("drag 90 175 475 300");
+  json seeds = find("Seeds.png");
+  EXPECT_EQ(seeds["x"], 485);
+  EXPECT_EQ(seeds["y"], 305);
+  // Back into view the same way: dropped anywhere but on the glass, the seeds just lie there.
+  game.run("drag 480 300 60 260\nwait 300");
+  seeds = find("Seeds.png");
+  EXPECT_EQ(seeds["x"], 65);
+  EXPECT_EQ(seeds["y"], 265);
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_FALSE(objectShowing(d, "WaterGlass.png").is_null());
+  EXPECT_TRUE(objectShowing(d, "Tree.png").is_null());
+}
+
+TEST_F(GrowTheTree, OnceSownTheSeedsTakeNoMoreTouches) {
+  growTheTree();
+  game.run("drag 240 180 400 280\nwait 300");
+  const json d = dump();
+  EXPECT_TRUE(d["sounds"].empty());
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(GrowTheTree, OnceTheTreeStandsTheWordIsTakenFromTheTitleAndDroppedAnywhereForFree) {
+  growTheTree();
+  dump();
+  const json word = find("Christmas");
+  game.run("down " + at(word["x"], word["y"]));
+  json d = dump();
+  EXPECT_EQ(alphaOf(d, "Christmas"), 1) << "touched, the word shows";
+  EXPECT_LT(objectShowing(d, "Christmas")["w"].get<float>(), word["w"].get<float>()) << "and flashes";
+  game.run("move 300 200\nup 300 200\nwait 300");
+  for (const char* to : {"450 110", "40 60", "300 300"}) {
+    const json w = find("Christmas");
+    game.run("drag " + at(w["x"], w["y"]) + " " + std::string(to) + "\nwait 300");
+  }
+  d = dump();
+  const json dropped = objectShowing(d, "Christmas");
+  EXPECT_EQ(dropped["alpha"], 1) << "left where it was dropped";
+  EXPECT_EQ(dropped["x"], 300);
+  EXPECT_EQ(dropped["y"], 300);
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(alphaOf(d, "ChristmasTreeOn.png"), 0) << "no lights without the word on the tree";
+}
+
+TEST_F(GrowTheTree, TheWordOnTheTreeLightsItAndTakesNoMoreTouches) {
+  lightTheTree();
+  game.run("tap 160 200\ntap 355 35\nwait 300");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10) << "neither the lit tree nor the title's word reacts";
+  EXPECT_TRUE(d["sounds"].empty());
+}
+
+// What each of these costs, from the scene as it is after `before`.
+struct CaneOrWordMistake {
+  const char* name;
+  int stage;  // 0: seeds unsown; 1: the tree stands; 2: its lights are on
+  const char* what;
+  const char* move;  // the protocol lines that make the mistake, at the object's place "X Y"
+  int livesLost;
+};
+
+class Mistakes : public GrowTheTree, public testing::WithParamInterface<CaneOrWordMistake> {};
+
+TEST_P(Mistakes, CostALifeEach) {
+  const CaneOrWordMistake& m = GetParam();
+  if (m.stage >= 1) growTheTree();
+  if (m.stage >= 2) {
+    dragOntoTheTree("Christmas");
+    game.run("wait 300");
+  }
+  dump();
+  const json o = find(m.what);
+  std::string lines = m.move;
+  for (size_t p; (p = lines.find("X Y")) != std::string::npos;) lines.replace(p, 3, at(o["x"], o["y"]));
+  game.run(lines);
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10 - m.livesLost);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  EXPECT_EQ(d["scene"], "Question32");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Question32, Mistakes,
+    testing::Values(CaneOrWordMistake{"TheWordBeforeTheTree", 0, "Christmas", "tap X Y", 1},
+                    CaneOrWordMistake{"TheWordBeforeTheTreeTwice", 0, "Christmas", "tap X Y\nwait 100\ntap X Y", 2},
+                    CaneOrWordMistake{"TheWordDraggedBeforeTheTree", 0, "Christmas", "drag X Y 160 200", 1},
+                    CaneOrWordMistake{"ATapOnTheCaneAtTheStart", 0, "CandyCane.png", "tap X Y", 1},
+                    CaneOrWordMistake{"TheCaneOnTheBareTree", 1, "CandyCane.png", "drag X Y 160 200", 1},
+                    CaneOrWordMistake{"TheCaneTakenAwayFromTheLitTree", 2, "CandyCane.png", "drag X Y 330 290", 1},
+                    CaneOrWordMistake{"TheCaneLostOnTheWayToTheLitTree", 2, "CandyCane.png",
+                                      "down X Y\nmove 300 200\ncancel 300 200", 1},
+                    CaneOrWordMistake{"ThreeTapsOnTheCane", 2, "CandyCane.png", "tap X Y\ntap X Y\ntap X Y", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GrowTheTree, TheCaneThatCostALifeStaysWhereItWasDroppedAndStillHangsOnTheLitTree) {
+  dragTo("CandyCane.png", 330, 250);
+  EXPECT_EQ(lives(), 9);
+  const json cane = find("CandyCane.png");
+  EXPECT_EQ(cane["x"], 330);
+  EXPECT_EQ(cane["y"], 250);
+  lightTheTree();
+  dragOntoTheTree("CandyCane.png");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question33");
+  EXPECT_EQ(d["lives"], 9);
+}
+
 }  // namespace
