@@ -80,6 +80,12 @@ std::string at(const json& o) { return at(o["x"].get<float>(), o["y"].get<float>
 class QuestionsSixteenToTwenty : public testing::Test {
  protected:
   QuestionsSixteenToTwenty() { ensureScenes(); }
+  // The mode is process-wide: a Mirror run ends with its test.
+  ~QuestionsSixteenToTwenty() override {
+    wantsMirrorMode = false;
+    playerMode = "normal";
+    undoMirrorMode();
+  }
 
   // A run as mode selection starts it (clock at 0 and running, the lives given, the HUD up), on the given scene,
   // with sounds on as the sound prompt's "Yes" leaves them.
@@ -91,6 +97,11 @@ class QuestionsSixteenToTwenty : public testing::Test {
     startMainTimer();
     showHUD();
     enter(scene);
+  }
+  void startMirrorRunAt(const std::string& scene) {
+    wantsMirrorMode = true;
+    playerMode = "mirror";
+    startRunAt(scene);
   }
   // Into the scene again, with everything it draws at entry drawn afresh.
   void enter(const std::string& scene) {
@@ -498,17 +509,13 @@ TEST_F(Mittens, OverManyEntriesBothSidesComeUp) {
 }
 
 TEST_F(Mittens, AMirrorRunKeepsEachMittensSide) {
-  wantsMirrorMode = true;
-  playerMode = "mirror";
-  startRunAt("Question18");
+  startMirrorRunAt("Question18");
   const std::string side = sideAsked();
   const std::vector<MittenPlace> places = placesOf(side == "left");
   for (const MittenPlace& p : places) tapMitten(p);
   const json d = dump();
   EXPECT_EQ(d["scene"], "Question19");
   EXPECT_EQ(d["lives"], 10);
-  wantsMirrorMode = false;
-  playerMode = "normal";
 }
 
 // ---------------- Question 19: spelling the gingerbread ----------------
@@ -618,6 +625,186 @@ TEST_F(LetterCookies, AContinueStartsTheWordAgain) {
   EXPECT_EQ(lives(), 9);
   tapLetters("INGERBREAD");
   EXPECT_EQ(scene(), "Question20");
+}
+
+// ---------------- Question 20: baking at 425 ----------------
+
+class Baking : public QuestionsSixteenToTwenty {
+ protected:
+  void SetUp() override { startRunAt("Question20"); }
+
+  // The title's first word, where the player touches it.
+  void touchTitleWord() {
+    const json title = textContaining(dump(), "Bake the cookie");
+    ASSERT_FALSE(title.is_null());
+    game.run("tap " + at(WIDTH / 2 - 140, title["y"].get<float>()));
+  }
+  std::string ovenMode() {
+    const json d = dump();
+    for (const char* mode : {"BROIL", "BAKE"})
+      if (!objectShowing(d, mode).is_null()) return mode;
+    return "";
+  }
+  // The temperature: the digits standing between the arrows.
+  std::string temperature() {
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (o["kind"] == "text" && o["y"] == 140) return o["text"];
+    return "";
+  }
+  void press(bool up, int times) {
+    std::vector<json> buttons = objectsShowing(dump(), "CounterButton.png");
+    ASSERT_EQ(buttons.size(), 2u);
+    const bool firstHigher = buttons[0]["y"].get<float>() < buttons[1]["y"].get<float>();
+    const std::string where = at(buttons[firstHigher == up ? 0 : 1]);
+    for (int i = 0; i < times; ++i) game.run("tap " + where);
+  }
+  void setTemperature(int degrees) {
+    const int now = std::stoi(temperature());
+    press(degrees > now, std::abs(degrees - now) / 25);
+    ASSERT_EQ(temperature(), std::to_string(degrees));
+  }
+  void pressBake() { tapOn("ButtonRed.png"); }
+};
+
+TEST_F(Baking, TheHiddenWordLiesOnTheTitlesFirstWordAndTheOvenStandsOnBroil) {
+  const json d = dump();
+  json word = nullptr;
+  for (const json& o : objectsShowing(d, "Bake"))
+    if (o["y"].get<float>() < 60) word = o;
+  ASSERT_FALSE(word.is_null()) << "an unseen word that still takes touches is listed";
+  EXPECT_EQ(word["alpha"], 0);
+  EXPECT_EQ(word["touchable"], true);
+  EXPECT_EQ(word["x"], 100);
+  EXPECT_EQ(word["y"], 35);
+  EXPECT_EQ(ovenMode(), "BROIL");
+  EXPECT_EQ(temperature(), "50");
+  EXPECT_FALSE(objectShowing(d, " Oven Mode").is_null());
+  EXPECT_FALSE(objectShowing(d, "GingerbreadMan.png").is_null());
+}
+
+TEST_F(Baking, TheTitleWordThenFifteenTapsUpThenBakeMovesOnAtOnce) {
+  touchTitleWord();
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  game.run("wait 250");
+  EXPECT_EQ(ovenMode(), "BAKE");
+  press(true, 14);
+  EXPECT_EQ(temperature(), "400");
+  press(true, 1);
+  EXPECT_EQ(temperature(), "425");
+  pressBake();
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question21");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Baking, TheWordSwitchesTheOvenAtTheTouchItsFlightOnlyShowsIt) {
+  setTemperature(425);
+  touchTitleWord();
+  game.run("frames 3");
+  EXPECT_EQ(ovenMode(), "BROIL") << "the word is still on its way";
+  pressBake();
+  EXPECT_EQ(scene(), "Question21");
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(Baking, TheWordFliesToTheDisplayFadingThenTheDisplayReadsBake) {
+  touchTitleWord();
+  game.run("frames 6");
+  const json d = dump();
+  json word = nullptr;
+  for (const json& o : objectsShowing(d, "Bake"))
+    if (o["x"].get<float>() < 200) word = o;
+  ASSERT_FALSE(word.is_null());
+  EXPECT_GT(word["y"].get<float>(), 35) << "on its way down";
+  EXPECT_LT(word["y"].get<float>(), 150);
+  EXPECT_GT(word["alpha"].get<float>(), 0);
+  EXPECT_LT(word["alpha"].get<float>(), 1) << "fading";
+  game.run("wait 200");
+  EXPECT_EQ(ovenMode(), "BAKE");
+}
+
+struct BakeCase {
+  const char* name;
+  bool switchFirst;
+  int degrees;
+};
+
+class ABakeThatCostsALife : public Baking, public testing::WithParamInterface<BakeCase> {};
+
+TEST_P(ABakeThatCostsALife, LeavesTheOvenAsItWas) {
+  if (GetParam().switchFirst) {
+    touchTitleWord();
+    game.run("wait 250");
+  }
+  setTemperature(GetParam().degrees);
+  const std::string mode = ovenMode();
+  pressBake();
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question20");
+  EXPECT_EQ(temperature(), std::to_string(GetParam().degrees));
+  EXPECT_EQ(ovenMode(), mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ABakeThatCostsALife,
+                         testing::Values(BakeCase{"BroilAt425", false, 425}, BakeCase{"BroilAt50", false, 50},
+                                         BakeCase{"BakeAt400", true, 400}, BakeCase{"BakeAt450", true, 450},
+                                         BakeCase{"BakeAt50", true, 50}, BakeCase{"BakeAt0", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Baking, AtTheWrongTemperatureAfterALostLifeTheRightOneStillBakes) {
+  setTemperature(425);
+  pressBake();
+  EXPECT_EQ(lives(), 9) << "still on broil";
+  touchTitleWord();
+  pressBake();
+  EXPECT_EQ(scene(), "Question21");
+}
+
+TEST_F(Baking, TheDownArrowStopsAtZero) {
+  press(false, 1);
+  EXPECT_EQ(temperature(), "25");
+  press(false, 3);
+  EXPECT_EQ(temperature(), "0");
+  press(true, 17);
+  EXPECT_EQ(temperature(), "425");
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(Baking, TouchingTheWordAgainDoesNothingEvenDuringItsFlight) {
+  touchTitleWord();
+  dump();
+  game.run("frames 4");
+  touchTitleWord();
+  // where the word is now, on its way down
+  for (const json& o : objectsShowing(dump(), "Bake"))
+    if (o["x"].get<float>() < 200) game.run("tap " + at(o));
+  game.run("wait 300");
+  touchTitleWord();
+  tapOn("BAKE");
+  const json d = dump();
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(ovenMode(), "BAKE");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Baking, InAMirrorRunTheTitlesFirstWordStandsOnTheRightAndStillSwitchesTheOven) {
+  startMirrorRunAt("Question20");
+  const json title = textContaining(dump(), "Bake the cookie");
+  game.run("tap " + at(WIDTH / 2 - 140, title["y"].get<float>()));
+  EXPECT_FALSE(heard(dump(), "click")) << "the left of the mirrored title is its last word";
+  game.run("tap " + at(WIDTH / 2 + 140, title["y"].get<float>()));
+  game.run("wait 250");
+  EXPECT_EQ(ovenMode(), "BAKE");
+  setTemperature(425);
+  pressBake();
+  EXPECT_EQ(scene(), "Question21");
 }
 
 }  // namespace

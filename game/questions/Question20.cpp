@@ -1,0 +1,136 @@
+// Question 20: bake the cookie at 425 degrees. The oven stands on broil, and nothing on screen switches it: only
+// the word "Bake" at the start of the title does, flying down onto the oven's mode display.
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "questions/question.h"
+
+namespace {
+
+constexpr int kBakeTemperature = 425;
+constexpr int kStartTemperature = 50;
+constexpr float kControlsX = 400;
+constexpr float kWordOffsetX = -140;  // from the title's centre: its first word
+constexpr int kWordFlightMs = 200;
+const eng::Color kTitleRed{220, 0, 0};
+
+struct TemperatureButton {
+  float y;
+  float rotation;  // the image points up; turned, it points down
+  int step;
+};
+constexpr std::array<TemperatureButton, 2> kTemperatureButtons = {{{90, 0, +25}, {190, 180, -25}}};
+
+}  // namespace
+
+class Question20 : public QuestionScene {
+ public:
+  Question20() : QuestionScene({.number = 20, .title = "Bake the cookie at 425 degrees!", .titleWidth = 360}) {
+    // Lies unseen on the title's first word, and still takes touches.
+    word_ = eng::newText(view, {.text = "Bake", .x = title->x + kWordOffsetX, .y = title->y, .font = title->font(),
+                                .fontSize = title->fontSize(), .align = eng::Align::Center});
+    word_->setFillColor(kTitleRed);
+    word_->alpha = 0;
+    word_->isHitTestable = true;
+    word_->setTouchHandler([this](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) onWord();
+      return true;
+    });
+
+    eng::Text* caption = eng::newText(view, {.text = " Oven Mode", .x = WIDTH / 2 - 160, .y = HEIGHT / 2 - 40,
+                                             .font = TEXT, .fontSize = 20, .align = eng::Align::Center});
+    caption->setFillColor(kTitleRed);
+    mode_ = eng::newText(view, {.text = "BROIL", .x = caption->x, .y = caption->y + 30, .font = TEXT, .fontSize = 32,
+                                .align = eng::Align::Center});
+    mode_->setFillColor(0, 200, 0);
+
+    eng::Image* man = eng::newImage(view, "GingerbreadMan.png", 153, 187.85f);
+    man->x = WIDTH / 2;
+    man->y = HEIGHT / 2;
+
+    addTemperatureButton(kTemperatureButtons[0]);
+    temperatureText_ = eng::newText(view, {.text = std::to_string(temperature_), .x = kControlsX, .y = 140,
+                                           .font = TEXT, .fontSize = 80, .align = eng::Align::Center});
+    temperatureText_->xScale = temperatureText_->yScale = 0.5f;
+    temperatureText_->setFillColor(0, 200, 0);
+    addTemperatureButton(kTemperatureButtons[1]);
+
+    bake_ = eng::newImage(view, "ButtonRed.png", 160, 60);
+    bake_->x = kControlsX;
+    bake_->y = 240;
+    bake_->xScale = 0.7f;
+    bake_->yScale = 0.8f;
+    bake_->setTouchHandler([this](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) onBake();
+      return true;
+    });
+    eng::Text* label = eng::newText(view, {.text = "Bake", .x = bake_->x, .y = bake_->y, .font = TEXT, .fontSize = 40,
+                                           .align = eng::Align::Center});
+    label->xScale = label->yScale = 0.5f;
+    label->setFillColor(255, 255, 255);
+
+    finishFrame();
+  }
+
+ private:
+  void addTemperatureButton(const TemperatureButton& spec) {
+    eng::Image* button = eng::newImage(view, "CounterButton.png", 94, 46);
+    button->x = kControlsX;
+    button->y = spec.y;
+    button->xScale = button->yScale = 0.8f;
+    button->rotation = spec.rotation;
+    button->setTouchHandler([this, button, step = spec.step](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) onTemperature(button, step);
+      return true;
+    });
+  }
+
+  // The first touch switches the oven at once; the word's flight only shows it.
+  void onWord() {
+    if (onBakeMode_) return;
+    onBakeMode_ = true;
+    playSound("click");
+    word_->alpha = 1;
+    helperfunctions::showObjectFlash(word_);
+    eng::Tween flight;
+    flight.time = kWordFlightMs;
+    flight.x = mode_->x;
+    flight.y = mode_->y;
+    flight.alpha = 0.0f;
+    flight.onComplete = [this] {
+      mode_->setText("BAKE");
+      helperfunctions::showPop(mode_);
+    };
+    eng::transitionTo(word_, std::move(flight));
+  }
+
+  void onTemperature(eng::Image* button, int step) {
+    helperfunctions::showObjectFlash(button);
+    temperature_ += step;
+    playSound("click");
+    if (temperature_ < 0) temperature_ = 0;
+    temperatureText_->setText(std::to_string(temperature_));
+    helperfunctions::showPop(temperatureText_);
+  }
+
+  void onBake() {
+    helperfunctions::showObjectFlash(bake_);
+    if (temperature_ == kBakeTemperature && onBakeMode_) {
+      playSound("click");
+      goNext();
+    } else {
+      loseLives(1);  // the temperature and the oven's mode stay as they were
+    }
+  }
+
+  eng::Text* word_ = nullptr;
+  eng::Text* mode_ = nullptr;
+  eng::Text* temperatureText_ = nullptr;
+  eng::Image* bake_ = nullptr;
+  int temperature_ = kStartTemperature;
+  bool onBakeMode_ = false;
+};
+
+ENG_REGISTER_SCENE(Question20);
