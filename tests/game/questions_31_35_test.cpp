@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -316,5 +317,177 @@ TEST_F(GrowTheTree, TheCaneThatCostALifeStaysWhereItWasDroppedAndStillHangsOnThe
   EXPECT_EQ(d["scene"], "Question33");
   EXPECT_EQ(d["lives"], 9);
 }
+
+// ---------------- Question 33: cracker arithmetic ----------------
+
+class CrackerSum : public QuestionsThirtyOneToThirtyFive {
+ protected:
+  void SetUp() override { startRunAt("Question33"); }
+
+  struct Sum {
+    int a = 0, b = 0, c = 0;
+    int target() const { return a + b - c; }
+  };
+  // The three numbers of the title "Tap the cracker A + B - C times!".
+  Sum sumShown() {
+    const json d = dump();
+    for (const auto& o : d["objects"]) {
+      const std::string text = str(o["text"]);
+      Sum s;
+      if (std::sscanf(text.c_str(), "Tap the cracker %d + %d - %d times!", &s.a, &s.b, &s.c) == 3) return s;
+    }
+    ADD_FAILURE() << "no sum in the title";
+    return {};
+  }
+  void enterWithTarget(int target) {
+    for (int tries = 0; tries < 3000; ++tries) {
+      if (sumShown().target() == target) return;
+      enter("Question33");
+    }
+    FAIL() << "the sum never came to " << target;
+  }
+  void tapCracker(int times = 1) {
+    for (int i = 0; i < times; ++i) game.run("tap 240 160\nwait 50");
+  }
+  bool cracked() {
+    const json d = dump();
+    return alphaOf(d, "CrackerCracked.png") == 1 && objectShowing(d, "Cracker.png").is_null();
+  }
+};
+
+TEST_F(CrackerSum, TheTitleShowsASumAndTheWholeCrackerLiesOverNothing) {
+  const json d = dump();
+  const Sum sum = sumShown();
+  EXPECT_GE(sum.a, 4);
+  EXPECT_LE(sum.a, 13);
+  const json cracker = objectShowing(d, "Cracker.png");
+  ASSERT_FALSE(cracker.is_null());
+  EXPECT_EQ(cracker["x"], 240);
+  EXPECT_EQ(cracker["y"], 160);
+  EXPECT_EQ(cracker["w"], 410);
+  EXPECT_EQ(alphaOf(d, "CrackerCracked.png"), 0);
+}
+
+TEST_F(CrackerSum, OverManyEntriesTheNumbersStayInTheirRangesAndTheSumIsNeverShownWorkedOut) {
+  std::set<int> as, bs, cs;
+  for (int entry = 0; entry < 150; ++entry) {
+    const Sum s = sumShown();
+    as.insert(s.a);
+    bs.insert(s.b);
+    cs.insert(s.c);
+    EXPECT_GE(s.target(), 1);
+    EXPECT_LE(s.target(), 19);
+    enter("Question33");
+  }
+  EXPECT_EQ(*as.begin(), 4);
+  EXPECT_EQ(*as.rbegin(), 13);
+  EXPECT_EQ(as.size(), 10u);
+  EXPECT_EQ(*bs.begin(), 5);
+  EXPECT_EQ(*bs.rbegin(), 10);
+  EXPECT_EQ(bs.size(), 6u);
+  EXPECT_EQ(*cs.begin(), 4);
+  EXPECT_EQ(*cs.rbegin(), 8);
+  EXPECT_EQ(cs.size(), 5u);
+}
+
+TEST_F(CrackerSum, TheRightNumberOfTapsCracksItThreeSecondsLaterAndMovesOnASecondAfterThat) {
+  const int target = sumShown().target();
+  tapCracker(target - 1);
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_FALSE(heard(d, "incorrect"));
+  game.run("wait 5000");
+  EXPECT_FALSE(cracked()) << "one tap short, nothing happens";
+
+  game.run("tap 240 160");  // the last right tap
+  game.run("wait 2900");
+  EXPECT_FALSE(cracked());
+  game.run("wait 150");
+  EXPECT_TRUE(cracked());
+  EXPECT_EQ(scene(), "Question33");
+  game.run("tap 240 160\nwait 800");
+  EXPECT_EQ(scene(), "Question33");
+  game.run("wait 150");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question34");
+  EXPECT_EQ(d["lives"], 10) << "a tap on the cracked cracker counts for nothing";
+}
+
+TEST_F(CrackerSum, WithASumOfOneASingleTapAndFourSecondsPass) {
+  enterWithTarget(1);
+  game.run("tap 240 160\nwait 4000");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question34");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(CrackerSum, EveryTapBeyondTheSumCostsALifeAndStartsTheWaitAgain) {
+  const int target = sumShown().target();
+  tapCracker(target);
+  game.run("wait 1500");
+  for (int extra = 1; extra <= 3; ++extra) {
+    tapCracker();
+    EXPECT_EQ(lives(), 10 - extra);
+    game.run("wait 1500");
+    EXPECT_FALSE(cracked()) << "the wait started again with tap " << target + extra;
+  }
+  game.run("wait 1550");
+  EXPECT_TRUE(cracked()) << "three seconds after the last tap";
+  game.run("wait 1100");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question34");
+  EXPECT_EQ(d["lives"], 7);
+}
+
+TEST_F(CrackerSum, TapsBesideTheCrackerCostNothing) {
+  game.run("tap 240 40\ntap 20 300\ntap 240 260\ntap 10 60\nwait 4000");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_TRUE(d["sounds"].empty());
+}
+
+TEST_F(CrackerSum, ATapBeyondTheSumOnTheLastLifeLeavesNoCrackAndAContinueStartsAfresh) {
+  startRunAt("Question33", 1);
+  game.run("ads available");
+  const int target = sumShown().target();
+  tapCracker(target + 1);
+  ASSERT_EQ(dump()["continueOffer"], true);
+  game.run("wait 5000");
+  EXPECT_FALSE(cracked()) << "no crack under the continue offer";
+  continueAfterVideo();
+  game.run("wait 5000");
+  EXPECT_FALSE(cracked()) << "the new cracker waits for its own taps";
+  EXPECT_EQ(scene(), "Question33");
+  tapCracker(sumShown().target());
+  game.run("wait 4100");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question34");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+// Random sums on a few seeds: the right count of taps solves each.
+class CrackerOnSeed : public QuestionsThirtyOneToThirtyFive, public testing::WithParamInterface<uint32_t> {
+ protected:
+  CrackerOnSeed() : QuestionsThirtyOneToThirtyFive(GetParam()) {}
+};
+
+TEST_P(CrackerOnSeed, TheTitlesSumOfTapsSolves) {
+  startRunAt("Question33");
+  int target = 0;
+  const json d0 = dump();
+  for (const auto& o : d0["objects"]) {
+    int a = 0, b = 0, c = 0;
+    if (std::sscanf(str(o["text"]).c_str(), "Tap the cracker %d + %d - %d times!", &a, &b, &c) == 3)
+      target = a + b - c;
+  }
+  ASSERT_GE(target, 1);
+  for (int i = 0; i < target; ++i) game.run("tap 240 160\nwait 50");
+  game.run("wait 4100");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question34");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Question33, CrackerOnSeed, testing::Values(3u, 33u, 333u, 2024u));
 
 }  // namespace
