@@ -1,0 +1,202 @@
+// Questions 36 to 40 played through the command protocol, as a player would: drags, shakes and taps where the
+// objects are on screen, read back from the dump.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/run.h"
+#include "eng.h"
+#include "question_fixture.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace qtest;
+
+class LaterQuestions : public QuestionRun {
+ protected:
+  LaterQuestions() { ensureScenes(37, 41); }
+
+  json find(const std::string& what) {
+    const json o = objectShowing(dump(), what);
+    EXPECT_FALSE(o.is_null()) << what << " is not on screen";
+    return o;
+  }
+  // With the last life gone the player takes the continue: a watched video builds the scene again.
+  void takeTheContinue() {
+    const json button = find("ButtonRed.png");
+    game.run("tap " + at(button["x"], button["y"]) + "\nvideo completed\nwait 100");
+  }
+};
+
+// ---------------- Question 36 ----------------
+
+constexpr const char* kStockings = "Fireplace_stockingsnormal.png";
+constexpr const char* kBurnt = "Fireplace_stockingsburn.png";
+
+class Stockings : public LaterQuestions {
+ protected:
+  float fireplaceY() { return find("Fireplace_fireplace.png")["y"]; }
+  // Grabs the stockings where they hang and lets go at height y, straight above or below.
+  void liftTo(float y) {
+    const json s = find(kStockings);
+    game.run("drag " + at(s["x"], s["y"]) + " " + at(s["x"], y));
+  }
+};
+
+TEST_F(Stockings, LiftedHighAboveTheMantelTheyAreSafe) {
+  startRunAt("Question36");
+  const json s = find(kStockings);
+  EXPECT_EQ(s["y"], fireplaceY() - 42) << "they hang over the fire";
+  liftTo(40);
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question37");
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["lives"], 10);
+  game.run("wait 11000");
+  EXPECT_EQ(lives(), 10) << "the burn ended with the scene";
+}
+
+struct LetGo {
+  float aboveLine;  // how far above the line (fireplace y - 110) the stockings are let go
+  bool safe;
+};
+
+class LetGoHeights : public Stockings, public testing::WithParamInterface<LetGo> {};
+
+TEST_P(LetGoHeights, SafeOnlyAtOrAboveTheLine) {
+  startRunAt("Question36");
+  const float y = fireplaceY() - 110 - GetParam().aboveLine;
+  liftTo(y);
+  json d = dump();
+  if (GetParam().safe) {
+    EXPECT_EQ(d["scene"], "Question37");
+    return;
+  }
+  EXPECT_EQ(d["scene"], "Question36");
+  EXPECT_EQ(d["lives"], 10) << "letting go low costs nothing by itself";
+  EXPECT_EQ(find(kStockings)["y"], y) << "they stay where they were let go";
+  EXPECT_EQ(find(kBurnt)["y"], y) << "the charring goes with them";
+  EXPECT_GT(alphaOf(dump(), kBurnt), 0) << "and goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Question36, LetGoHeights,
+                         testing::Values(LetGo{20, true}, LetGo{0, true}, LetGo{-1, false}, LetGo{-60, false}),
+                         [](const auto& info) {
+                           const float a = info.param.aboveLine;
+                           return (a < 0 ? "Below" : "Above") + std::to_string(static_cast<int>(a < 0 ? -a : a));
+                         });
+
+TEST_F(Stockings, TheyMoveOnlyUpAndDownAndNoLowerThan80BelowTheMiddle) {
+  startRunAt("Question36");
+  const json s = find(kStockings);
+  game.run("drag " + at(s["x"], s["y"]) + " 120 300");
+  json d = dump();
+  EXPECT_EQ(objectShowing(d, kStockings)["y"], HEIGHT / 2 + 80);
+  EXPECT_EQ(objectShowing(d, kStockings)["x"], s["x"]);
+  EXPECT_EQ(objectShowing(d, kBurnt)["y"], HEIGHT / 2 + 80);
+  EXPECT_EQ(d["lives"], 10);
+
+  // Picked up again far from the centre: the centre jumps to the finger's height, no grip offset.
+  game.run("down " + at(s["x"].get<float>() + 60, HEIGHT / 2 + 100) + "\nmove 300 150");
+  EXPECT_EQ(find(kStockings)["y"], 150);
+  game.run("up 300 150");
+  EXPECT_EQ(scene(), "Question36");
+}
+
+TEST_F(Stockings, ACancelledLiftIsNotJudged) {
+  startRunAt("Question36");
+  const json s = find(kStockings);
+  game.run("down " + at(s["x"], s["y"]) + "\nmove " + at(s["x"], 30) + "\ncancel " + at(s["x"], 30));
+  EXPECT_EQ(scene(), "Question36");
+  EXPECT_EQ(find(kStockings)["y"], 30);
+  game.run("drag " + at(s["x"], 30) + " " + at(s["x"], 20));
+  EXPECT_EQ(scene(), "Question37") << "the stockings still listen";
+}
+
+TEST_F(Stockings, TheyCharOverTenSeconds) {
+  startRunAt("Question36");
+  EXPECT_LT(alphaOf(dump(), kBurnt), 0.02);
+  game.run("wait 5000");
+  EXPECT_NEAR(alphaOf(dump(), kBurnt), 0.5, 0.03);
+  EXPECT_EQ(find(kBurnt)["touchable"], false) << "touches pass through to the stockings";
+  EXPECT_EQ(scene(), "Question36");
+}
+
+struct Burning {
+  int lives;
+  const char* scene;
+  int livesAfter;
+};
+
+class LettingThemBurn : public Stockings, public testing::WithParamInterface<Burning> {};
+
+TEST_P(LettingThemBurn, CostsThreeLivesAndMovesOnOnlyWhenAffordable) {
+  startRunAt("Question36", GetParam().lives);
+  game.run("ads available\nwait 9850");
+  EXPECT_EQ(lives(), GetParam().lives);
+  game.run("wait 250");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], GetParam().scene);
+  EXPECT_EQ(d["lives"], GetParam().livesAfter);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  EXPECT_EQ(d["continueOffer"], GetParam().livesAfter <= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Question36, LettingThemBurn,
+                         testing::Values(Burning{10, "Question37", 7}, Burning{4, "Question37", 1},
+                                         Burning{3, "Question36", 0},
+                                         // more than the lives left: the count goes below zero
+                                         Burning{1, "Question36", -2}),
+                         [](const auto& info) { return std::to_string(info.param.lives) + "Lives"; });
+
+TEST_F(Stockings, ABurnWhileHoldingThemLetsGo) {
+  startRunAt("Question36");
+  const json s = find(kStockings);
+  game.run("down " + at(s["x"], s["y"]) + "\nmove " + at(s["x"], 100) + "\nwait 10100");
+  EXPECT_EQ(scene(), "Question37");
+  EXPECT_EQ(lives(), 7);
+  game.run("move 240 40\nup 240 40");
+  EXPECT_EQ(lives(), 7) << "the rest of that touch judges nothing";
+}
+
+TEST_F(Stockings, EveryTouchOffTheStockingsCostsALife) {
+  startRunAt("Question36");
+  const json fire = find("Fireplace_fire.png");
+  const json fireplace = find("Fireplace_fireplace.png");
+  const std::vector<std::string> misses = {at(fire["x"], fire["y"].get<float>() + 20), "240 35", "20 300",
+                                           at(fireplace["x"].get<float>() - 140, fireplace["y"]), "460 100"};
+  int expected = 10;
+  for (const std::string& p : misses) {
+    game.run("tap " + p);
+    EXPECT_EQ(lives(), --expected) << p;
+  }
+  tapOn(kStockings);
+  EXPECT_EQ(lives(), expected) << "a tap on the stockings is free";
+  EXPECT_EQ(scene(), "Question36");
+}
+
+TEST_F(Stockings, AMissOnTheLastLifeStopsTheCharringUnderTheOffer) {
+  startRunAt("Question36", 1);
+  game.run("ads available\nwait 3000\ntap 20 300");
+  ASSERT_EQ(dump()["continueOffer"], true);
+  const float alpha = alphaOf(dump(), kBurnt);
+  game.run("wait 8000");
+  const json d = dump();
+  EXPECT_EQ(alphaOf(d, kBurnt), alpha);
+  EXPECT_EQ(d["lives"], 0);
+  EXPECT_FALSE(heard(d, "incorrect")) << "no burn after the miss";
+
+  takeTheContinue();
+  EXPECT_EQ(scene(), "Question36");
+  EXPECT_LT(alphaOf(dump(), kBurnt), 0.02) << "the scene starts afresh";
+  EXPECT_EQ(find(kStockings)["y"], fireplaceY() - 42);
+  game.run("wait 10100");
+  EXPECT_EQ(scene(), "Question37") << "with ten lives again the burn moves on";
+  EXPECT_EQ(lives(), 7);
+}
+
+}  // namespace
