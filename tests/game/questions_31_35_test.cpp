@@ -490,4 +490,123 @@ TEST_P(CrackerOnSeed, TheTitlesSumOfTapsSolves) {
 
 INSTANTIATE_TEST_SUITE_P(Question33, CrackerOnSeed, testing::Values(3u, 33u, 333u, 2024u));
 
+// ---------------- Question 34: snowflakes remembered ----------------
+
+class SnowflakeCount : public QuestionsThirtyOneToThirtyFive {
+ protected:
+  void SetUp() override { startRunAt("Question34"); }
+
+  void up(int times) {
+    for (int i = 0; i < times; ++i) game.run("tap 400 90\nwait 20");
+  }
+  void down(int times) {
+    for (int i = 0; i < times; ++i) game.run("tap 400 210\nwait 20");
+  }
+  void submit() { tapOn("Submit"); }
+  // The counter's text: the green text below the up button.
+  std::string countShown() {
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (o["kind"] == "text" && o["x"] == 400 && o["y"] == 150) return str(o["text"]);
+    ADD_FAILURE() << "no count on screen";
+    return "";
+  }
+};
+
+TEST_F(SnowflakeCount, ThreeStillSnowflakesAndACounterFromNought) {
+  const json d = dump();
+  const std::vector<json> flakes = objectsShowing(d, "Snowflake.png");
+  ASSERT_EQ(flakes.size(), 3u);
+  for (size_t i = 0; i < flakes.size(); ++i) {
+    EXPECT_EQ(flakes[i]["x"], 70 + 100 * static_cast<int>(i));
+    EXPECT_EQ(flakes[i]["y"], 160);
+    EXPECT_EQ(flakes[i]["w"], 97);
+    EXPECT_EQ(flakes[i]["touchable"], false) << "they do not react";
+  }
+  const std::vector<json> buttons = objectsShowing(d, "CounterButton.png");
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0]["y"], 90);
+  EXPECT_EQ(buttons[0]["rotation"], 0);
+  EXPECT_EQ(buttons[1]["y"], 210);
+  EXPECT_EQ(buttons[1]["rotation"], 180);
+  EXPECT_EQ(countShown(), "0");
+  const json submitButton = objectShowing(d, "ButtonRed.png");
+  EXPECT_EQ(submitButton["x"], 240);
+  EXPECT_EQ(submitButton["y"], 260);
+  EXPECT_NEAR(submitButton["w"].get<float>(), 112, 0.01);
+}
+
+struct Count {
+  const char* name;
+  int ups, downs;
+  bool solves;
+};
+
+class SubmitCount : public SnowflakeCount, public testing::WithParamInterface<Count> {};
+
+TEST_P(SubmitCount, OnlyFourteenMovesOn) {
+  up(GetParam().ups);
+  down(GetParam().downs);
+  dump();
+  submit();
+  const json d = dump();
+  if (GetParam().solves) {
+    EXPECT_TRUE(heard(d, "click"));
+    EXPECT_EQ(d["scene"], "Question35") << "at once";
+    EXPECT_EQ(d["lives"], 10);
+  } else {
+    EXPECT_TRUE(heard(d, "incorrect"));
+    EXPECT_FALSE(heard(d, "click"));
+    EXPECT_EQ(d["scene"], "Question34");
+    EXPECT_EQ(d["lives"], 9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Question34, SubmitCount,
+                         testing::Values(Count{"Fourteen", 14, 0, true}, Count{"FifteenLessOne", 15, 1, true},
+                                         Count{"Thirteen", 13, 0, false}, Count{"Fifteen", 15, 0, false},
+                                         Count{"TheThreeOnScreen", 3, 0, false}, Count{"Nought", 0, 0, false},
+                                         Count{"FourteenAndBackToNought", 14, 20, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SnowflakeCount, TheCountClicksAndPopsAtEachStepAndNeverGoesBelowNought) {
+  down(3);
+  EXPECT_TRUE(heard(dump(), "click")) << "even at 0 the button clicks";
+  EXPECT_EQ(countShown(), "0");
+  up(1);
+  const json d = dump();
+  const json count = objectShowing(d, "1");
+  ASSERT_FALSE(count.is_null());
+  game.run("wait 400");
+  EXPECT_LT(count["h"].get<float>(), objectShowing(dump(), "1")["h"].get<float>()) << "the count pops";
+  up(24);
+  EXPECT_EQ(countShown(), "25") << "no upper limit";
+  down(11);
+  EXPECT_EQ(countShown(), "14");
+  submit();
+  EXPECT_EQ(scene(), "Question35");
+}
+
+TEST_F(SnowflakeCount, AWrongSubmitKeepsTheCountAndEachCostsALife) {
+  up(13);
+  submit();
+  game.run("wait 300");
+  submit();
+  EXPECT_EQ(lives(), 8);
+  EXPECT_EQ(countShown(), "13");
+  up(1);
+  submit();
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question35");
+  EXPECT_EQ(d["lives"], 8);
+}
+
+TEST_F(SnowflakeCount, TouchesOnTheSnowflakesAndBesideCostNothing) {
+  game.run("tap 70 160\ntap 170 160\ntap 270 160\ntap 240 35\ntap 20 300\ntap 400 260\nwait 300");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_TRUE(d["sounds"].empty());
+  EXPECT_EQ(countShown(), "0");
+}
+
 }  // namespace
