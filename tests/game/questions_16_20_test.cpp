@@ -20,15 +20,17 @@ namespace {
 
 using nlohmann::json;
 
-// Where a scene leads, for as long as the real one is not there: a bare scene carrying the HUD.
-class BareScene : public eng::Scene {
+// Where Question 20 leads, for as long as the real scene is not there: a bare scene carrying the HUD.
+class BareQuestion21 : public eng::Scene {
  public:
-  BareScene() { view->insert(HUD); }
+  BareQuestion21() {
+    currentQuestion = 21;
+    view->insert(HUD);
+  }
 };
 
-void ensureScenes() {
-  for (const char* name : {"Question17", "Question18", "Question19", "Question20", "Question21"})
-    if (!eng::hasScene(name)) eng::registerScene(name, [] { return std::make_unique<BareScene>(); });
+void ensureQuestion21() {
+  if (!eng::hasScene("Question21")) eng::registerScene("Question21", [] { return std::make_unique<BareQuestion21>(); });
 }
 
 bool shows(const json& o, const std::string& what) { return o["image"] == what || o["text"] == what; }
@@ -79,7 +81,7 @@ std::string at(const json& o) { return at(o["x"].get<float>(), o["y"].get<float>
 
 class QuestionsSixteenToTwenty : public testing::Test {
  protected:
-  QuestionsSixteenToTwenty() { ensureScenes(); }
+  QuestionsSixteenToTwenty() { ensureQuestion21(); }
   // The mode is process-wide: a Mirror run ends with its test.
   ~QuestionsSixteenToTwenty() override {
     wantsMirrorMode = false;
