@@ -199,4 +199,96 @@ TEST_F(Stockings, AMissOnTheLastLifeStopsTheCharringUnderTheOffer) {
   EXPECT_EQ(lives(), 7);
 }
 
+// ---------------- Question 37 ----------------
+
+constexpr const char* kSnow = "Tree_snow.png";
+
+TEST_F(LaterQuestions, Question37AShakeSlidesTheSnowOffAndMovesOn2000msLater) {
+  startRunAt("Question37");
+  const json tree = find("Tree_tree.png");
+  EXPECT_EQ(find(kSnow)["y"], tree["y"].get<float>() - 55) << "the snow lies on the top of the tree";
+
+  game.run("shake");
+  EXPECT_TRUE(heard(dump(), "click"));
+  game.run("wait 400");
+  const float halfway = find(kSnow)["y"];
+  EXPECT_GT(halfway, tree["y"].get<float>() - 55);
+  EXPECT_LT(halfway, maxVisibleY + 100);
+  game.run("wait 450");
+  EXPECT_EQ(find(kSnow)["y"], maxVisibleY + 100) << "off the bottom of the screen";
+  EXPECT_EQ(find("Tree_tree.png")["y"], tree["y"]) << "the tree stays";
+
+  game.run("wait 1100");
+  EXPECT_EQ(scene(), "Question37");
+  game.run("wait 100");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question38");
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(LaterQuestions, Question37EveryTouchBeforeTheShakeCostsALife) {
+  startRunAt("Question37");
+  const json tree = find("Tree_tree.png");
+  const json snow = find(kSnow);
+  const std::vector<std::string> touches = {at(tree["x"], tree["y"].get<float>() + 60), at(snow["x"], snow["y"]),
+                                            "240 35", "20 300", "460 20"};
+  int expected = 10;
+  for (const std::string& p : touches) {
+    game.run("tap " + p);
+    EXPECT_EQ(lives(), --expected) << p;
+  }
+  game.run("drag " + at(snow["x"], snow["y"]) + " 240 300");
+  EXPECT_EQ(lives(), --expected) << "dragging the snow is a touch like any other";
+  EXPECT_EQ(find(kSnow)["y"], snow["y"]);
+}
+
+TEST_F(LaterQuestions, Question37TouchesAfterTheShakeCostNothing) {
+  startRunAt("Question37");
+  game.run("shake\nwait 100");
+  dump();
+  game.run("tap 240 200\ntap 240 35\nwait 500\ntap 20 300");
+  EXPECT_EQ(lives(), 10);
+  EXPECT_FALSE(heard(dump(), "incorrect"));
+}
+
+TEST_F(LaterQuestions, Question37OnlyAShakeSolvesIt) {
+  startRunAt("Question37");
+  // Held any way, turned upside down and back: no shake, no snow off; a device without a sensor never gets one.
+  game.run("accel 0.3 -0.9 0.1\ntilt upside-down\nwait 500\ntilt upright\nwait 20000");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question37");
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_EQ(find(kSnow)["y"], find("Tree_tree.png")["y"].get<float>() - 55);
+}
+
+TEST_F(LaterQuestions, Question37ASecondShakeDoesNotPutTheChangeOff) {
+  startRunAt("Question37");
+  game.run("shake\nwait 1000");
+  dump();
+  game.run("shake");
+  EXPECT_FALSE(heard(dump(), "click")) << "the scene no longer listens";
+  game.run("wait 1050");
+  EXPECT_EQ(scene(), "Question38");
+}
+
+TEST_F(LaterQuestions, Question37AShakeUnderTheContinueOfferDoesNothing) {
+  startRunAt("Question37", 1);
+  game.run("ads available\ntap 240 200");
+  ASSERT_EQ(dump()["continueOffer"], true);
+  const float snowY = find(kSnow)["y"];
+  game.run("shake\nwait 3000");
+  json d = dump();
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question37");
+  EXPECT_EQ(find(kSnow)["y"], snowY);
+
+  takeTheContinue();
+  game.run("shake\nwait 2100");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question38") << "the scene built again listens afresh";
+  EXPECT_EQ(d["lives"], 10);
+}
+
 }  // namespace
