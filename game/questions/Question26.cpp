@@ -1,0 +1,145 @@
+// Question 26: how many candy canes are there? Twelve canes hide in each of the three upside-down hats and fall out
+// only when the device is turned upside down; the answer is 36, and it counts whether the canes were seen or not.
+//
+// Upside down is read as in Question 10: held normally in landscape xGravity = -1, turned over +1; the first
+// reading of 0.6 g or more brings the canes out.
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "questions/question.h"
+
+namespace {
+
+constexpr int kCanes = 36;  // twelve in each hat
+constexpr float kUpsideDownGravity = 0.6f;
+
+constexpr std::array<float, 3> kHatX = {90, 240, 390};
+constexpr float kHatW = 147, kHatH = 90, kHatScale = 0.9f;
+constexpr float kCanesW = 147, kCanesH = 71;
+constexpr float kHiddenScale = 0.01f;
+constexpr float kCanesRise = 65;  // above the hats' centres, once out
+constexpr int kCanesOutMs = 300;
+
+constexpr float kCountX = 240, kCountY = 220;
+constexpr float kCounterW = 94, kCounterH = 35, kCounterWidthScale = 0.6f;
+
+// The counter image points up; turned a quarter to the right it points right, to the left it points left.
+struct CounterButton {
+  float dx;  // from the count
+  float rotation;
+  int step;
+};
+constexpr std::array<CounterButton, 2> kCounterButtons = {{{80, 90, +1}, {-80, -90, -1}}};
+
+constexpr float kSubmitBelow = 60;
+
+}  // namespace
+
+class Question26 : public QuestionScene {
+ public:
+  Question26() : QuestionScene({.number = 26, .title = "How many candy canes are there?", .titleWidth = 400}) {
+    const float hatY = HEIGHT / 2 - 10;
+    for (size_t i = 0; i < kHatX.size(); ++i) {
+      canes_[i] = eng::newImage(view, "CandyCaneGroup.png", kCanesW, kCanesH);
+      canes_[i]->x = kHatX[i];
+      canes_[i]->y = hatY;
+      canes_[i]->xScale = canes_[i]->yScale = kHiddenScale;
+    }
+    title->toFront();  // the canes come out behind the title
+
+    for (size_t i = 0; i < kHatX.size(); ++i) {
+      hats_[i] = eng::newImage(view, "SantaHat.png", kHatW, kHatH);
+      hats_[i]->x = kHatX[i];
+      hats_[i]->y = hatY;
+      hats_[i]->xScale = hats_[i]->yScale = kHatScale;
+      hats_[i]->rotation = 180;
+    }
+
+    count_ = eng::newText(view, {.text = "0", .x = kCountX, .y = kCountY, .font = TEXT, .fontSize = 45,
+                                 .align = eng::Align::Center});
+    count_->setFillColor(0, 200, 0);
+    for (const CounterButton& spec : kCounterButtons) addCounterButton(spec);
+
+    submit_ = eng::newImage(view, "ButtonRed.png", 160, 60);
+    submit_->x = kCountX;
+    submit_->y = kCountY + kSubmitBelow;
+    submit_->xScale = 0.7f;
+    submit_->setTouchHandler([this](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) onSubmit();
+      return true;
+    });
+    // The label takes no touches of its own: a touch on it reaches the button.
+    eng::Text* label = eng::newText(view, {.text = "Submit", .x = submit_->x, .y = submit_->y, .font = TEXT,
+                                           .fontSize = 48, .align = eng::Align::Center});
+    label->xScale = label->yScale = 0.5f;
+    label->setFillColor(255, 255, 255);
+
+    tilt_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
+      if (e.xGravity >= kUpsideDownGravity) onUpsideDown();
+    });
+    finishFrame();
+  }
+
+ private:
+  void addCounterButton(const CounterButton& spec) {
+    eng::Image* button = eng::newImage(view, "CounterButton.png", kCounterW, kCounterH);
+    button->x = kCountX + spec.dx;
+    button->y = kCountY;
+    button->xScale = kCounterWidthScale;
+    button->rotation = spec.rotation;
+    button->setTouchHandler([this, button, step = spec.step](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) onCount(button, step);
+      return true;
+    });
+  }
+
+  // The canes tumble out of the hats' openings, which face the ground now.
+  void onUpsideDown() {
+    playSound("bloop");
+    for (eng::Image* canes : canes_) {
+      eng::Tween out;
+      out.time = kCanesOutMs;
+      out.easing = eng::Easing::OutBack;
+      out.xScale = 1.0f;
+      out.yScale = 1.0f;
+      out.y = canes->y - kCanesRise;
+      eng::transitionTo(canes, std::move(out));
+    }
+    tilt_.cancel();
+    for (eng::Image* hat : hats_) helperfunctions::showObjectFlash(hat);
+  }
+
+  // No floor: the count may go below zero.
+  void onCount(eng::Image* button, int step) {
+    helperfunctions::showObjectFlash(button);
+    counted_ += step;
+    playSound("click");
+    count_->setText(std::to_string(counted_));
+    helperfunctions::showPop(count_);
+  }
+
+  void onSubmit() {
+    helperfunctions::showObjectFlash(submit_);
+    if (counted_ == kCanes) {
+      playSound("click");
+      if (canes_[0]->xScale < 0.5f) tilt_.cancel();  // answered without turning the device
+      goNext();
+    } else {
+      loseLives(1);  // the count stays as it was
+    }
+  }
+
+  // A turn of the device under the continue offer must not bring the canes out.
+  void stopMovingParts() override { tilt_.cancel(); }
+
+  std::array<eng::Image*, 3> canes_{};
+  std::array<eng::Image*, 3> hats_{};
+  eng::Text* count_ = nullptr;
+  eng::Image* submit_ = nullptr;
+  int counted_ = 0;
+  eng::Handle tilt_;
+};
+
+ENG_REGISTER_SCENE(Question26);
