@@ -225,4 +225,199 @@ TEST_F(CandyCanes, AWrongAnswerWithTheLastLifeLeavesTheHatsShutUnderTheOffer) {
   EXPECT_TRUE(heard(dump(), "bloop")) << "the new scene listens again";
 }
 
+// ---------------- Question 27: the reindeer in alphabetical order ----------------
+
+constexpr const char* kStartOrder[] = {"Rudolph", "Donner", "Prancer", "Blitzen", "Dasher",
+                                       "Comet",   "Vixen",  "Dancer",  "Cupid"};
+constexpr const char* kAlphabetical[] = {"Blitzen", "Comet",  "Cupid",   "Dancer", "Dasher",
+                                         "Donner",  "Prancer", "Rudolph", "Vixen"};
+struct SlotPlace {
+  float x, y;
+};
+constexpr SlotPlace kSlots[] = {{50, 120}, {144, 120}, {238, 120}, {332, 120}, {426, 120},
+                                {97, 235}, {191, 235}, {285, 235}, {379, 235}};
+
+class ReindeerOrder : public QuestionsTwentySixToThirty {
+ protected:
+  void SetUp() override { startRunAt("Question27"); }
+
+  // A card's place: the centre of its head and name together.
+  SlotPlace cardOf(const std::string& name) {
+    const json d = dump();
+    const json label = objectShowing(d, name);
+    EXPECT_FALSE(label.is_null()) << name;
+    if (label.is_null()) return {};
+    const json head = headAbove(d, label);
+    const float top = num(head, "y") - num(head, "h") / 2, bottom = num(label, "y") + num(label, "h") / 2;
+    return {num(label, "x"), (top + bottom) / 2};
+  }
+  // The reindeer picture standing right above a name.
+  static json headAbove(const json& d, const json& label) {
+    json best = nullptr;
+    for (const auto& o : d["objects"]) {
+      if (!o["image"].is_string() || o["image"].get<std::string>().rfind("Reindeer_", 0) != 0) continue;
+      if (std::abs(num(o, "x") - num(label, "x")) > 1 || num(o, "y") > num(label, "y")) continue;
+      if (best.is_null() || num(o, "y") > num(best, "y")) best = o;
+    }
+    return best;
+  }
+  void touchCard(const std::string& name) { tapOn(name); }
+
+  // The head's tint, read from the engine: the dump does not carry fill colours.
+  eng::Color tintOf(const std::string& name) {
+    const json d = dump();
+    const json head = headAbove(d, objectShowing(d, name));
+    eng::Color tint{};
+    bool found = false;
+    eng::forEachListed([&](const eng::DisplayObject& o, bool) {
+      if (o.kind() != eng::Kind::Image) return;
+      const eng::Bounds b = o.contentBounds();
+      if (std::abs(b.centerX() - num(head, "x")) < 0.5f && std::abs(b.centerY() - num(head, "y")) < 0.5f) {
+        tint = o.fillColor();
+        found = true;
+      }
+    });
+    EXPECT_TRUE(found) << name;
+    return tint;
+  }
+  static constexpr eng::Color kGrey{200, 200, 200};
+  static constexpr eng::Color kWhite{255, 255, 255};
+
+  void swapCards(const std::string& a, const std::string& b) {
+    touchCard(a);
+    touchCard(b);
+    game.run("wait 320");
+  }
+  void expectOrder(const std::vector<std::string>& order) {
+    for (size_t i = 0; i < order.size(); ++i) {
+      const SlotPlace p = cardOf(order[i]);
+      EXPECT_NEAR(p.x, kSlots[i].x, 0.5) << order[i] << " in slot " << i;
+      EXPECT_NEAR(p.y, kSlots[i].y, 0.5) << order[i] << " in slot " << i;
+    }
+  }
+};
+
+TEST_F(ReindeerOrder, NineCardsInTwoRowsOnlyRudolphWithTheRedNose) {
+  expectOrder({std::begin(kStartOrder), std::end(kStartOrder)});
+  const json d = dump();
+  EXPECT_EQ(objectsShowing(d, "Reindeer_rudolph.png").size(), 1u);
+  EXPECT_EQ(objectsShowing(d, "Reindeer_generic.png").size(), 8u);
+  for (const char* name : kStartOrder) {
+    const json label = objectShowing(d, name);
+    const json head = headAbove(d, label);
+    EXPECT_EQ(head["image"], std::string(name) == "Rudolph" ? "Reindeer_rudolph.png" : "Reindeer_generic.png");
+    EXPECT_NEAR(num(head, "w"), 85.2, 0.5);
+    EXPECT_NEAR(num(head, "h"), 79.2, 0.5);
+    EXPECT_NEAR(num(label, "y"), num(head, "y") + 79.2 / 2 + 5, 0.5) << "the name 5 below the head";
+  }
+}
+
+TEST_F(ReindeerOrder, ACardTouchedTwiceIsLetGoWithoutASwap) {
+  touchCard("Donner");
+  EXPECT_TRUE(heard(dump(), "click"));
+  EXPECT_EQ(tintOf("Donner"), kGrey);
+  touchCard("Donner");
+  EXPECT_TRUE(heard(dump(), "click"));
+  game.run("wait 400");
+  EXPECT_EQ(tintOf("Donner"), kWhite);
+  expectOrder({std::begin(kStartOrder), std::end(kStartOrder)});
+
+  // Nothing is selected any more: the next two touches swap those two.
+  swapCards("Comet", "Vixen");
+  const SlotPlace comet = cardOf("Comet"), vixen = cardOf("Vixen");
+  EXPECT_NEAR(comet.x, 191, 0.5);
+  EXPECT_NEAR(vixen.x, 97, 0.5);
+  EXPECT_NEAR(cardOf("Donner").x, 144, 0.5);
+}
+
+TEST_F(ReindeerOrder, TwoCardsSwapPlacesIn300msAndLoseTheirTint) {
+  touchCard("Rudolph");
+  touchCard("Cupid");
+  EXPECT_EQ(tintOf("Rudolph"), kGrey);
+  EXPECT_EQ(tintOf("Cupid"), kGrey);
+  game.run("wait 150");
+  const SlotPlace midway = cardOf("Rudolph");
+  EXPECT_GT(midway.x, 50 + 10) << "on its way";
+  EXPECT_LT(midway.x, 379 + 40);
+  game.run("wait 170");
+  EXPECT_EQ(tintOf("Rudolph"), kWhite);
+  EXPECT_EQ(tintOf("Cupid"), kWhite);
+  game.run("wait 250");  // the heads' flash is over
+  const SlotPlace rudolph = cardOf("Rudolph"), cupid = cardOf("Cupid");
+  EXPECT_NEAR(rudolph.x, 379, 0.5);
+  EXPECT_NEAR(rudolph.y, 235, 0.5);
+  EXPECT_NEAR(cupid.x, 50, 0.5);
+  EXPECT_NEAR(cupid.y, 120, 0.5);
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(ReindeerOrder, TouchesDuringASwapAreIgnored) {
+  touchCard("Rudolph");
+  touchCard("Blitzen");
+  dump();
+  game.run("wait 100");
+  touchCard("Prancer");  // ignored: it is not selected
+  game.run("wait 100");
+  touchCard("Dasher");
+  EXPECT_FALSE(heard(dump(), "click"));
+  game.run("wait 150");
+  EXPECT_EQ(tintOf("Prancer"), kWhite);
+
+  // Now a first touch selects and a second swaps, with no Prancer in between.
+  swapCards("Donner", "Dasher");
+  EXPECT_NEAR(cardOf("Donner").x, 426, 0.5);
+  EXPECT_NEAR(cardOf("Dasher").x, 144, 0.5);
+  EXPECT_NEAR(cardOf("Prancer").x, 238, 0.5);
+}
+
+TEST_F(ReindeerOrder, TheSwapThatCompletesTheOrderMovesOnWhenItEnds) {
+  // A selection sort, as a player might do it: fetch each slot's reindeer in turn.
+  std::vector<std::string> order(std::begin(kStartOrder), std::end(kStartOrder));
+  int swaps = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto it = std::find(order.begin(), order.end(), kAlphabetical[i]);
+    const size_t j = static_cast<size_t>(it - order.begin());
+    if (j == i) continue;
+    ASSERT_EQ(scene(), "Question27") << "too early, before swap " << swaps + 1;
+    touchCard(order[i]);
+    touchCard(order[j]);
+    std::swap(order[i], order[j]);
+    ++swaps;
+    const bool last = std::equal(order.begin(), order.end(), std::begin(kAlphabetical));
+    if (last) {
+      game.run("wait 260");
+      EXPECT_EQ(scene(), "Question27") << "the last swap is still under way";
+      game.run("wait 60");
+      break;
+    }
+    game.run("wait 320");
+  }
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question28");
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_GT(swaps, 3);
+}
+
+TEST_F(ReindeerOrder, NothingCostsALife) {
+  game.run("tap 240 35\ntap 20 300\ntap 240 180\ntap 460 300\ndrag 50 120 300 250");
+  touchCard("Vixen");
+  touchCard("Vixen");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(d["scene"], "Question27");
+}
+
+TEST_F(ReindeerOrder, EveryEntryStartsFromTheFirstLayout) {
+  swapCards("Rudolph", "Blitzen");
+  touchCard("Comet");
+  game.run("goto Question27\nwait 100");
+  expectOrder({std::begin(kStartOrder), std::end(kStartOrder)});
+  EXPECT_EQ(tintOf("Comet"), kWhite);
+  touchCard("Comet");
+  touchCard("Vixen");
+  game.run("wait 320");
+  EXPECT_NEAR(cardOf("Comet").x, 191, 0.5) << "nothing was left selected";
+}
+
 }  // namespace
