@@ -420,4 +420,252 @@ TEST_F(ReindeerOrder, EveryEntryStartsFromTheFirstLayout) {
   EXPECT_NEAR(cardOf("Comet").x, 191, 0.5) << "nothing was left selected";
 }
 
+// ---------------- Question 28: strings for the ornaments ----------------
+
+class OrnamentStrings : public QuestionsTwentySixToThirty {
+ protected:
+  void SetUp() override { startRunAt("Question28"); }
+
+  static constexpr float kX[] = {240, 95, 385};  // ornaments 1, 2, 3
+  static constexpr float kWordX = 170, kWordY = 35;
+
+  json ornament(int n) {
+    for (const json& o : objectsShowing(dump(), "Ornament.png"))
+      if (num(o, "x") == kX[n - 1]) return o;
+    ADD_FAILURE() << "no ornament " << n;
+    return nullptr;
+  }
+  // The ornament's own turn, as the scene keeps it (the dump shows the angle seen, from -180 to 180).
+  float rotation(int n) {
+    std::optional<float> r;
+    eng::forEachListed([&](const eng::DisplayObject& o, bool) {
+      const auto* image = o.kind() == eng::Kind::Image ? static_cast<const eng::Image*>(&o) : nullptr;
+      if (image != nullptr && image->file() == "Ornament.png" && image->x == kX[n - 1]) r = image->rotation;
+    });
+    EXPECT_TRUE(r.has_value()) << "no ornament " << n;
+    return r.value_or(-1);
+  }
+  // Frame by frame until ornament n turns to this angle (it turns 3 degrees a frame).
+  void awaitRotation(int n, float angle) {
+    for (int i = 0; i < 200; ++i) {
+      if (std::abs(rotation(n) - angle) < 0.01f) return;
+      game.run("frames 1");
+    }
+    FAIL() << "ornament " << n << " never turned to " << angle;
+  }
+  void stopAt(int n, float angle) {
+    awaitRotation(n, angle);
+    game.run("tap " + at(kX[n - 1], 160));
+  }
+  static float stringAlpha(const json& d, int n) {
+    for (const json& o : objectsShowing(d, "StringAndBow.png"))
+      if (num(o, "x") == kX[n - 1]) return num(o, "alpha");
+    return 0;  // fully transparent objects are not listed
+  }
+  // A word from the title onto ornament n: picked up, carried over and let go.
+  void pickUpWord() { game.run("down " + at(kWordX, kWordY) + "\nmove 200 80\nmove " + at(kX[0], 160)); }
+  void carryTo(float x, float y) { game.run("move " + at(x, y)); }
+  void letGo(float x, float y) { game.run("up " + at(x, y)); }
+  void dropWordOn(int n) {
+    pickUpWord();
+    carryTo(kX[n - 1], 160);
+    letGo(kX[n - 1], 160);
+  }
+  // The copies of "string" that can be seen (one being dragged or left lying), and all that are listed.
+  std::vector<json> words() { return objectsShowing(dump(), "string"); }
+  std::vector<json> shownWords() {
+    std::vector<json> shown;
+    for (const json& w : words())
+      if (num(w, "alpha") > 0) shown.push_back(w);
+    return shown;
+  }
+};
+
+TEST_F(OrnamentStrings, ThreeOrnamentsSpinAndThreeWordsLieOnTheTitle) {
+  const json d = dump();
+  ASSERT_EQ(objectsShowing(d, "Ornament.png").size(), 3u);
+  const float rotationsAtEntry[] = {0, 0, 68};
+  // The dump is 100 ms (6 frames) after entry: 1 turns clockwise, 2 and 3 anticlockwise, 3 degrees a frame.
+  const float expected[] = {rotationsAtEntry[0] + 18, 360 - 18, rotationsAtEntry[2] - 18};
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(num(ornament(n), "y"), 160);
+    EXPECT_NEAR(rotation(n), expected[n - 1], 0.01) << "ornament " << n;
+  }
+  const std::vector<json> stack = words();
+  ASSERT_EQ(stack.size(), 3u);
+  for (const json& w : stack) {
+    EXPECT_EQ(num(w, "x"), kWordX);
+    EXPECT_EQ(num(w, "y"), kWordY);
+    EXPECT_EQ(num(w, "alpha"), 0) << "unseen: the title's own word shows";
+    EXPECT_TRUE(w["touchable"].get<bool>());
+  }
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(stringAlpha(d, n), 0);
+}
+
+TEST_F(OrnamentStrings, RotationsWrapAndStayAbove0AndAtMost360) {
+  for (int frame = 0; frame < 140; ++frame) {
+    for (int n = 1; n <= 3; ++n) {
+      const float r = rotation(n);
+      EXPECT_GT(r, 0) << "ornament " << n;
+      EXPECT_LE(r, 360) << "ornament " << n;
+    }
+    game.run("frames 1");
+  }
+  awaitRotation(1, 360);
+  game.run("frames 1");
+  EXPECT_NEAR(rotation(1), 3, 0.01);
+}
+
+TEST_F(OrnamentStrings, StoppedAt10DegreesTheDroppedWordTiesIt) {
+  stopAt(1, 9);
+  game.run("wait 500");
+  EXPECT_NEAR(rotation(1), 9, 0.01) << "it stays stopped";
+  dump();
+  dropWordOn(1);
+  const json d = dump();
+  EXPECT_EQ(stringAlpha(d, 1), 1);
+  EXPECT_TRUE(heard(d, "click")) << "tying ornament 1 clicks";
+  EXPECT_TRUE(shownWords().empty()) << "the word that tied it is gone from sight";
+  EXPECT_EQ(words().size(), 2u) << "and takes no more touches";
+
+  // It no longer reacts: a touch does not set it spinning.
+  game.run("tap 240 160\nwait 300");
+  EXPECT_NEAR(rotation(1), 9, 0.01);
+  EXPECT_EQ(scene(), "Question28");
+}
+
+TEST_F(OrnamentStrings, AWordDroppedWhileItSpinsAt350TiesItAndItSpinsOn) {
+  pickUpWord();
+  awaitRotation(1, 351);
+  dump();
+  letGo(240, 160);
+  const json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(stringAlpha(d, 1), 1);
+  game.run("frames 3");
+  EXPECT_NEAR(rotation(1), 360, 0.01) << "still spinning";
+}
+
+TEST_F(OrnamentStrings, AWordDroppedOnAnOrnamentStoppedAt30StaysThereAndCanBeDraggedAgain) {
+  stopAt(1, 30);
+  dropWordOn(1);
+  EXPECT_EQ(stringAlpha(dump(), 1), 0);
+  std::vector<json> shown = shownWords();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(num(shown[0], "x"), 240);
+  EXPECT_EQ(num(shown[0], "y"), 135) << "no lower than the line at 135";
+  EXPECT_EQ(num(shown[0], "alpha"), 1);
+
+  game.run("drag 240 135 300 100");
+  shown = shownWords();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(num(shown[0], "x"), 300);
+  EXPECT_EQ(num(shown[0], "y"), 100);
+  EXPECT_EQ(words().size(), 3u);
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(OrnamentStrings, AWordLyingOnAnOrnamentTiesItOnlyWhenItIsStoppedUpright) {
+  stopAt(1, 30);
+  dropWordOn(1);
+  ASSERT_EQ(stringAlpha(dump(), 1), 0);
+  // Set spinning again, it passes the top under the word without being tied: only a stop or a drop checks.
+  game.run("tap 240 160");
+  awaitRotation(1, 351);
+  game.run("frames 6");
+  EXPECT_EQ(stringAlpha(dump(), 1), 0);
+  awaitRotation(1, 348);
+  game.run("tap 240 160");
+  EXPECT_EQ(stringAlpha(dump(), 1), 1) << "stopped at 348 with the word on it";
+}
+
+struct UprightCase {
+  const char* name;
+  bool stopped;
+  float angle;  // ornament 1 turns through the multiples of 3
+  bool ties;
+};
+
+class OrnamentUpright : public OrnamentStrings, public testing::WithParamInterface<UprightCase> {};
+
+TEST_P(OrnamentUpright, AWordLetGoOnOrnament1TiesItOnlyWhenItHangsUpright) {
+  const UprightCase& c = GetParam();
+  if (c.stopped) {
+    stopAt(1, c.angle);
+    dropWordOn(1);
+  } else {
+    pickUpWord();
+    awaitRotation(1, c.angle);
+    letGo(240, 160);
+  }
+  EXPECT_EQ(stringAlpha(dump(), 1), c.ties ? 1 : 0);
+  EXPECT_EQ(shownWords().size(), c.ties ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, OrnamentUpright,
+                         testing::Values(UprightCase{"Stopped18", true, 18, true},
+                                         UprightCase{"Stopped21", true, 21, false},
+                                         UprightCase{"Stopped339", true, 339, false},
+                                         UprightCase{"Stopped342", true, 342, true},
+                                         UprightCase{"Stopped360", true, 360, true},
+                                         UprightCase{"Spinning9", false, 9, false},
+                                         UprightCase{"Spinning339", false, 339, false},
+                                         UprightCase{"Spinning342", false, 342, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OrnamentStrings, TheWordCannotBeDraggedBelowTheLine) {
+  game.run("drag 170 35 100 300");
+  const std::vector<json> shown = shownWords();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(num(shown[0], "x"), 100);
+  EXPECT_EQ(num(shown[0], "y"), 135);
+}
+
+TEST_F(OrnamentStrings, TheTitleGivesThreeWordsAndNoMore) {
+  const float spots[] = {60, 240, 420};
+  for (float x : spots) game.run("drag 170 35 " + at(x, 100));
+  EXPECT_EQ(shownWords().size(), 3u);
+  game.run("drag 170 35 300 120");
+  for (const json& w : shownWords()) EXPECT_NE(num(w, "x"), 300) << "no fourth word";
+  EXPECT_EQ(shownWords().size(), 3u);
+}
+
+TEST_F(OrnamentStrings, AllThreeTiedStopEverythingAndMoveOn400msLater) {
+  stopAt(1, 12);
+  dropWordOn(1);
+  stopAt(2, 354);
+  dump();
+  dropWordOn(2);
+  json d = dump();
+  EXPECT_EQ(stringAlpha(d, 2), 1);
+  EXPECT_FALSE(heard(d, "click")) << "only the tie of ornament 1 clicks";
+  pickUpWord();
+  carryTo(385, 160);
+  awaitRotation(3, 347);
+  letGo(385, 160);
+  d = dump();
+  EXPECT_EQ(stringAlpha(d, 3), 1);
+  EXPECT_FALSE(heard(d, "click"));
+  const float stoppedAt = rotation(3);
+  game.run("wait 380");
+  EXPECT_EQ(scene(), "Question28");
+  EXPECT_EQ(rotation(3), stoppedAt) << "the spin stopped for all";
+  game.run("wait 40");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question29");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(OrnamentStrings, AStoppedOrnamentStartsAgainAndNothingCostsALife) {
+  stopAt(2, 300);
+  game.run("wait 200");
+  EXPECT_NEAR(rotation(2), 300, 0.01);
+  game.run("tap 95 160\nframes 2");  // the tap's own step, then two more
+  EXPECT_NEAR(rotation(2), 291, 0.01) << "spinning anticlockwise again";
+  game.run("tap 20 300\ntap 240 35\ntap 460 300\ntap 240 260\ndrag 170 35 460 20");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+}
+
 }  // namespace
