@@ -668,4 +668,65 @@ TEST_F(OrnamentStrings, AStoppedOrnamentStartsAgainAndNothingCostsALife) {
   EXPECT_FALSE(heard(d, "incorrect"));
 }
 
+// ---------------- Question 29: the fourth star ----------------
+
+class FourthStar : public QuestionsTwentySixToThirty {
+ protected:
+  void SetUp() override { startRunAt("Question29"); }
+};
+
+TEST_F(FourthStar, TheFourthStarLeadsOnThroughAWhiteFlash) {
+  const json card = find("ChristmasCardClosed.png");
+  EXPECT_EQ(num(card, "x"), 240);
+  EXPECT_EQ(num(card, "y"), 160);
+  game.run("tap 240 118");
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question30");
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_GT(whiteOutAlpha(d), 0.9f) << "the next scene shows through a white flash";
+  game.run("wait 500");
+  d = dump();
+  EXPECT_GT(whiteOutAlpha(d), 0.3f);
+  EXPECT_LT(whiteOutAlpha(d), 0.7f) << "fading over the next scene";
+  game.run("wait 600");
+  EXPECT_EQ(whiteOutAlpha(dump()), 0);
+}
+
+TEST_F(FourthStar, TheStarTakesTouchesOverItsWholeSpot) {
+  game.run("tap 221 137");
+  EXPECT_EQ(scene(), "Question30");
+}
+
+struct CardMiss {
+  const char* what;
+  float x, y;
+};
+
+class FourthStarMiss : public FourthStar, public testing::WithParamInterface<CardMiss> {};
+
+TEST_P(FourthStarMiss, ATouchOnTheCardElsewhereCostsALife) {
+  game.run("tap " + at(GetParam().x, GetParam().y));
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  EXPECT_EQ(d["scene"], "Question29");
+}
+
+// The card's stars from the left at x = 108, 152, 196, (240), 284, 328, 372, all at y = 118.
+INSTANTIATE_TEST_SUITE_P(Places, FourthStarMiss,
+                         testing::Values(CardMiss{"FirstStar", 108, 118}, CardMiss{"ThirdStar", 196, 118},
+                                         CardMiss{"FifthStar", 284, 118}, CardMiss{"LastStar", 372, 118},
+                                         CardMiss{"JustBelowTheStar", 240, 140}, CardMiss{"Tree", 190, 190},
+                                         CardMiss{"Greeting", 332, 175}, CardMiss{"Corner", 55, 245}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FourthStar, TouchesOffTheCardCostNothing) {
+  game.run("tap 20 300\ntap 240 35\ntap 460 20\ntap 240 280\ntap 20 160");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(d["scene"], "Question29");
+}
+
 }  // namespace
