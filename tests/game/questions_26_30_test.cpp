@@ -729,4 +729,53 @@ TEST_F(FourthStar, TouchesOffTheCardCostNothing) {
   EXPECT_EQ(d["scene"], "Question29");
 }
 
+// ---------------- Question 30: what changed on the card ----------------
+
+class ChangedCard : public QuestionsTwentySixToThirty {
+ protected:
+  void SetUp() override { startRunAt("Question30"); }
+};
+
+TEST_F(ChangedCard, WhereTheOrnamentWasLeadsOn) {
+  const json card = find("ChristmasCardChanged.png");
+  EXPECT_EQ(num(card, "x"), 240);
+  EXPECT_EQ(num(card, "y"), 160);
+  game.run("tap 232 230");
+  const json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["scene"], "Question31");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(ChangedCard, TheSpotCoversTheWholeOrnament) {
+  game.run("tap 246 216");
+  EXPECT_EQ(scene(), "Question31");
+}
+
+TEST_F(ChangedCard, InAMirroredRunTheSpotIsWhereTheMirroredCardLacksTheOrnament) {
+  playerMode = "mirror";
+  wantsMirrorMode = true;
+  enter("Question30");
+  game.run("tap 232 230");
+  EXPECT_EQ(lives(), 9) << "on screen the gap is on the other side of the centre now";
+  game.run("tap 248 230");
+  EXPECT_EQ(scene(), "Question31");
+}
+
+class ChangedCardMiss : public ChangedCard, public testing::WithParamInterface<CardMiss> {};
+
+TEST_P(ChangedCardMiss, ATouchAnywhereElseCostsALife) {
+  game.run("tap " + at(GetParam().x, GetParam().y));
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_TRUE(heard(d, "incorrect"));
+  EXPECT_EQ(d["scene"], "Question30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ChangedCardMiss,
+                         testing::Values(CardMiss{"FourthStar", 240, 118}, CardMiss{"OtherOrnament", 148, 230},
+                                         CardMiss{"BesideTheSpot", 232, 250}, CardMiss{"Greeting", 332, 175},
+                                         CardMiss{"Background", 20, 300}, CardMiss{"Title", 240, 35}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace
