@@ -63,7 +63,11 @@ def check_images(asset_dir, images_dir):
                 problem(f"image {name}{suffix}.png: {err}")
         if len(sizes) == 3:
             (w, h), (w2, h2), (w4, h4) = sizes
-            if (w2, h2) != (2 * w, 2 * h) or (w4, h4) != (4 * w, 4 * h):
+            # Each density is the drawing's size times its factor, rounded on its own: a size such as 187.85
+            # gives 188, 376 and 751, so allow a pixel of rounding against the 1x image.
+            def near(a, b, factor):
+                return abs(a - factor * b) <= factor
+            if not (near(w2, w, 2) and near(h2, h, 2) and near(w4, w, 4) and near(h4, h, 4)):
                 problem(f"image {name}: sizes {sizes} are not 1x, 2x and 4x of each other")
 
 
