@@ -291,4 +291,102 @@ TEST_F(LaterQuestions, Question37AShakeUnderTheContinueOfferDoesNothing) {
   EXPECT_EQ(d["lives"], 10);
 }
 
+// ---------------- Question 38 ----------------
+
+class RealSanta : public LaterQuestions {
+ protected:
+  // How wide a piece of the title is drawn, measured as the title is (its font and size, one line).
+  static float widthOf(const std::string& words) {
+    eng::Text* t = eng::newText(nullptr, {.text = words, .font = TEXT, .fontSize = 22});
+    const float w = t->width();
+    t->removeSelf();
+    return w;
+  }
+  // Where the words stand on screen, from the title as it is shown: its one line is centred on the title.
+  struct Span {
+    float left, right, y;
+  };
+  Span wordsInTitle(const std::string& words) {
+    const json title = find(kTitle);
+    const std::string text = title["text"];
+    const size_t at = text.find(words);
+    EXPECT_NE(at, std::string::npos) << words;
+    const float lineLeft = title["x"].get<float>() - widthOf(text) / 2;
+    const float left = lineLeft + widthOf(text.substr(0, at + words.size())) - widthOf(words);
+    return {left, left + widthOf(words), title["y"]};
+  }
+  static constexpr const char* kTitle = "Tap only the real Santa!";
+};
+
+TEST_F(RealSanta, TheWordsRealSantaAreTheAnswer) {
+  startRunAt("Question38");
+  const Span words = wordsInTitle("real Santa");
+  game.run("tap " + at((words.left + words.right) / 2, words.y));
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question39") << "at once";
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(RealSanta, TheTargetCoversTheWordsAndNoOther) {
+  startRunAt("Question38");
+  const Span words = wordsInTitle("real Santa");
+  // The target: 100 x 25, 65 right of the title's centre.
+  const json title = find(kTitle);
+  const float targetX = title["x"].get<float>() + 65;
+  EXPECT_GE(words.left, targetX - 50 - 5) << "\"real\" starts at the target's left edge";
+  EXPECT_LE(words.right, targetX + 50 + 5) << "\"Santa\" ends at its right edge";
+
+  struct Touch {
+    float x, y;
+    bool solves;
+  };
+  const Span tap = wordsInTitle("Tap"), only = wordsInTitle("only");
+  const Touch touches[] = {
+      {(tap.left + tap.right) / 2, tap.y, false},           // the other words of the title
+      {(only.left + only.right) / 2, only.y, false},
+      {targetX - 48, title["y"].get<float>() - 11, true},   // the target's corners
+      {targetX + 48, title["y"].get<float>() + 11, true},
+      {targetX + 53, title["y"], false},                     // just outside it
+      {targetX, title["y"].get<float>() + 14, false},
+  };
+  for (const Touch& t : touches) {
+    enter("Question38");
+    game.run("tap " + at(t.x, t.y));
+    const json d = dump();
+    EXPECT_EQ(d["scene"], t.solves ? "Question39" : "Question38") << t.x << " " << t.y;
+    EXPECT_EQ(heard(d, "incorrect"), !t.solves) << t.x << " " << t.y;
+  }
+}
+
+TEST_F(RealSanta, EitherSantaCostsALifeEveryTime) {
+  startRunAt("Question38");
+  const std::vector<json> santas = objectsShowing(dump(), "Santa.png");
+  ASSERT_EQ(santas.size(), 2u);
+  EXPECT_EQ(santas[0]["y"], santas[1]["y"]);
+  EXPECT_EQ(santas[0]["x"].get<float>() + 180, santas[1]["x"].get<float>());
+  int expected = 10;
+  for (const json& santa : {santas[0], santas[1], santas[0], santas[1], santas[1]}) {
+    tapAt(santa);
+    const json d = dump();
+    EXPECT_EQ(d["lives"], --expected);
+    EXPECT_TRUE(heard(d, "click"));
+    EXPECT_TRUE(heard(d, "incorrect"));
+  }
+  tapAt(santas[0]);
+  game.run("frames 3");
+  EXPECT_LT(objectShowing(dump(), "Santa.png")["w"].get<float>(), 148) << "the Santa touched pops";
+  game.run("wait 400");
+  EXPECT_EQ(scene(), "Question38");
+}
+
+TEST_F(RealSanta, TouchesAroundTheSantasCostALife) {
+  startRunAt("Question38");
+  int expected = 10;
+  for (const char* p : {"240 165", "20 300", "460 100", "240 300"}) {
+    game.run(std::string("tap ") + p);
+    EXPECT_EQ(lives(), --expected) << p;
+  }
+}
+
 }  // namespace
