@@ -179,4 +179,216 @@ TEST_F(Question21, AGrabbedBulbComesToTheFrontAndAHungOneCannotBeMoved) {
   EXPECT_EQ(d["lives"], 10);
 }
 
+// ---------------- Question 22 ----------------
+
+class Question22 : public QuestionsTwentyOneToTwentyFive {
+ protected:
+  void touchWord() { game.run("tap 190 35"); }  // the word "snowman" in the title
+  void stackMedium() { dragFrom(objectShowing(dump(), "SnowmanMedium.png"), 240, 175); }
+  void stackSmall() { dragFrom(objectShowing(dump(), "SnowmanSmall.png"), 240, 125); }
+  void buildTheBalls() {
+    touchWord();
+    touchWord();
+    stackMedium();
+    touchWord();
+    stackSmall();
+  }
+
+  // The parts by name; of the two arms and the two gloves, the left one lies further left.
+  json part(const json& d, const std::string& name) {
+    const auto pick = [&](const std::string& image, bool left) {
+      const std::vector<json> two = objectsShowing(d, image);
+      if (two.size() != 2) return json(nullptr);
+      const bool firstIsLeft = two[0]["x"].get<float>() < two[1]["x"].get<float>();
+      return two[firstIsLeft == left ? 0 : 1];
+    };
+    if (name == "left arm") return pick("SnowmanArm.png", true);
+    if (name == "right arm") return pick("SnowmanArm.png", false);
+    if (name == "left glove") return pick("SnowmanGlove.png", true);
+    if (name == "right glove") return pick("SnowmanGlove.png", false);
+    if (name == "face") return objectShowing(d, "SnowmanFace.png");
+    return objectShowing(d, "SnowmanHat.png");
+  }
+  // A point of the part that no other part covers: an arm below its glove.
+  void touchPart(const std::string& name) {
+    const json o = part(dump(), name);
+    ASSERT_FALSE(o.is_null()) << name;
+    const bool arm = name.find("arm") != std::string::npos;
+    game.run("tap " + at(o["x"].get<float>(), o["y"].get<float>() + (arm ? 10.0f : 0.0f)));
+  }
+};
+
+TEST_F(Question22, TheWordGivesTheBallsAndTheyStackIntoASnowman) {
+  startRunAt("Question22");
+  json d = dump();
+  for (const char* ball : {"SnowmanLarge.png", "SnowmanMedium.png", "SnowmanSmall.png"})
+    EXPECT_TRUE(objectShowing(d, ball).is_null()) << ball << " is hidden at first";
+
+  touchWord();
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  const json large = objectShowing(d, "SnowmanLarge.png");
+  ASSERT_FALSE(large.is_null());
+  EXPECT_EQ(large["x"], 240);
+  EXPECT_EQ(large["y"], 215);
+  EXPECT_TRUE(objectShowing(d, "SnowmanMedium.png").is_null());
+
+  touchWord();
+  const json medium = objectShowing(dump(), "SnowmanMedium.png");
+  ASSERT_FALSE(medium.is_null());
+  EXPECT_EQ(medium["x"], 120);
+  stackMedium();
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_EQ(objectShowing(d, "SnowmanMedium.png")["x"], 240);
+  EXPECT_EQ(objectShowing(d, "SnowmanMedium.png")["y"], 160);
+  EXPECT_FALSE(objectShowing(d, "SnowmanMedium.png")["touchable"].get<bool>()) << "a stacked ball stays put";
+
+  touchWord();
+  stackSmall();
+  d = dump();
+  EXPECT_EQ(objectShowing(d, "SnowmanSmall.png")["x"], 240);
+  EXPECT_EQ(objectShowing(d, "SnowmanSmall.png")["y"], 112);
+  EXPECT_EQ(d["lives"], 10);
+
+  // The parts wait, hidden, in their places on the snowman.
+  struct Place {
+    const char* name;
+    float x, y;
+  };
+  for (const Place p : {Place{"hat", 240, 77}, Place{"face", 240, 112}, Place{"left arm", 200, 140},
+                        Place{"right arm", 280, 140}, Place{"left glove", 191, 131}, Place{"right glove", 289, 131}}) {
+    const json o = part(d, p.name);
+    ASSERT_FALSE(o.is_null()) << p.name;
+    EXPECT_EQ(o["x"], p.x) << p.name;
+    EXPECT_EQ(o["y"], p.y) << p.name;
+    EXPECT_EQ(o["alpha"], 0) << p.name;
+    EXPECT_TRUE(o["touchable"].get<bool>()) << p.name;
+  }
+}
+
+struct Dressing {
+  const char* name;
+  std::vector<std::string> order;
+};
+
+class Question22Dressing : public Question22, public testing::WithParamInterface<Dressing> {};
+
+TEST_P(Question22Dressing, FromRightToLeftInEitherOrderWithinEachStepThenQuestion23) {
+  startRunAt("Question22");
+  buildTheBalls();
+  for (const std::string& name : GetParam().order) {
+    touchPart(name);
+    const json d = dump();
+    EXPECT_TRUE(heard(d, "click")) << name;
+    EXPECT_EQ(part(d, name)["alpha"], 1) << name << " shows";
+  }
+  game.run("wait 1450");
+  EXPECT_EQ(scene(), "Question22");
+  game.run("wait 100");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question23");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, Question22Dressing,
+    testing::Values(
+        Dressing{"ArmFirst", {"right arm", "right glove", "face", "hat", "left arm", "left glove"}},
+        Dressing{"GloveFirst", {"right glove", "right arm", "hat", "face", "left glove", "left arm"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Question22, APartOutOfTurnCostsALifeAndStaysHidden) {
+  startRunAt("Question22");
+  buildTheBalls();
+  struct Touch {
+    const char* part;
+    bool accepted;
+  };
+  const std::vector<Touch> touches = {{"face", false},      {"left glove", false}, {"right arm", true},
+                                      {"hat", false},       {"right glove", true}, {"left arm", false},
+                                      {"face", true},       {"left glove", false}, {"hat", true},
+                                      {"left glove", true}, {"left arm", true}};
+  int expected = 10;
+  for (const Touch& t : touches) {
+    touchPart(t.part);
+    const json d = dump();
+    if (!t.accepted) --expected;
+    EXPECT_EQ(d["lives"], expected) << t.part;
+    EXPECT_EQ(part(d, t.part)["alpha"], t.accepted ? 1 : 0) << t.part;
+  }
+  game.run("wait 1600");
+  EXPECT_EQ(scene(), "Question23");
+}
+
+TEST_F(Question22, TheWordWithNothingToGiveCostsALife) {
+  startRunAt("Question22");
+  touchWord();
+  touchWord();
+  EXPECT_EQ(lives(), 10);
+  touchWord();
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9) << "the small ball waits for the medium one to be stacked";
+  EXPECT_TRUE(objectShowing(d, "SnowmanSmall.png").is_null());
+
+  stackMedium();
+  touchWord();
+  d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_FALSE(objectShowing(d, "SnowmanSmall.png").is_null());
+  touchWord();
+  EXPECT_EQ(lives(), 8) << "all three balls are out";
+}
+
+TEST_F(Question22, EveryReleaseOffTheBallBelowCostsALifeAndTheBallStaysThere) {
+  startRunAt("Question22");
+  touchWord();
+  touchWord();
+  game.run("tap 120 215");
+  EXPECT_EQ(lives(), 9) << "a tap is a release too";
+  dragFrom(objectShowing(dump(), "SnowmanMedium.png"), 130, 100);
+  json d = dump();
+  EXPECT_EQ(d["lives"], 8);
+  EXPECT_EQ(objectShowing(d, "SnowmanMedium.png")["x"], 130);
+  EXPECT_EQ(objectShowing(d, "SnowmanMedium.png")["y"], 100);
+
+  stackMedium();
+  touchWord();
+  // Beside the medium ball, though over the large one.
+  dragFrom(objectShowing(dump(), "SnowmanSmall.png"), 330, 215);
+  d = dump();
+  EXPECT_EQ(d["lives"], 7);
+  EXPECT_EQ(objectShowing(d, "SnowmanSmall.png")["x"], 330);
+  EXPECT_EQ(part(d, "face")["x"].get<float>() < -100, true) << "the parts wait out of reach";
+
+  stackSmall();
+  d = dump();
+  EXPECT_EQ(d["lives"], 7);
+  EXPECT_EQ(objectShowing(d, "SnowmanSmall.png")["y"], 112);
+}
+
+TEST_F(Question22, BeforeTheSnowmanStandsNoTouchReachesItsParts) {
+  startRunAt("Question22");
+  touchWord();
+  touchWord();
+  stackMedium();
+  dump();
+  for (const char* point : {"240 112", "240 77", "280 150", "289 131", "200 150", "191 131"}) game.run(std::string("tap ") + point);
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "click"));
+}
+
+TEST_F(Question22, OnceDressedTheWordReactsNoMore) {
+  startRunAt("Question22");
+  buildTheBalls();
+  for (const char* name : {"right arm", "right glove", "face", "hat", "left arm", "left glove"}) touchPart(name);
+  dump();
+  touchWord();
+  game.run("wait 500");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+}
+
 }  // namespace
