@@ -22,7 +22,8 @@ constexpr float kSunkScale = 0.1f;
 
 class Question32 : public QuestionScene {
  public:
-  Question32() : QuestionScene({.number = 32, .title = "Put the candy cane on the Christmas tree!", .titleWidth = 460}) {
+  Question32()
+      : QuestionScene({.number = 32, .title = "Put the candy cane on the Christmas tree!", .titleWidth = 460}) {
     tree_ = eng::newImage(view, "Tree.png", kTreeW, kTreeH);
     placeTree(tree_);
     tree_->alpha = 0;
@@ -92,10 +93,12 @@ class Question32 : public QuestionScene {
     tree_->alpha = 1;
     helperfunctions::showObjectFlash(tree_);
     // Now the word can be taken from the title.
-    addGrabDrag(word_, [this](eng::DisplayObject&) { onWordDropped(); }, [this] {
-      word_->alpha = 1;
-      helperfunctions::showObjectFlash(word_);
-    });
+    addGrabDrag(word_, [this](eng::DisplayObject&) { onWordDropped(); }, [this] { onWordTaken(); });
+  }
+
+  void onWordTaken() {
+    word_->alpha = 1;
+    helperfunctions::showObjectFlash(word_);
   }
 
   // On the tree, the word makes it a Christmas tree; anywhere else it stays where it was dropped.

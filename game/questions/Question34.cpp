@@ -34,8 +34,8 @@ class Question34 : public QuestionScene {
     }
 
     addCounterButton(kCounterButtons[0]);
-    countText_ = eng::newText(view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 50,
-                                     .align = eng::Align::Center});
+    countText_ = eng::newText(
+        view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 50, .align = eng::Align::Center});
     countText_->setFillColor(0, 200, 0);
     addCounterButton(kCounterButtons[1]);
 
@@ -48,8 +48,12 @@ class Question34 : public QuestionScene {
       return true;
     });
     // Made at twice its size and shown at half; it takes no touches, so a touch on it reaches the button.
-    eng::Text* label = eng::newText(view, {.text = "Submit", .x = submit_->x, .y = submit_->y, .font = TEXT,
-                                           .fontSize = 48, .align = eng::Align::Center});
+    eng::Text* label = eng::newText(view, {.text = "Submit",
+                                           .x = submit_->x,
+                                           .y = submit_->y,
+                                           .font = TEXT,
+                                           .fontSize = 48,
+                                           .align = eng::Align::Center});
     label->xScale = label->yScale = 0.5f;
     label->setFillColor(255, 255, 255);
 

@@ -2,6 +2,7 @@
 // are on screen, read back from the dump.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -165,7 +166,8 @@ TEST_F(GrowTheTree, AtFirstThereAreOnlySeedsAGlassAndACaneAndTheWordLiesOnTheTit
   EXPECT_TRUE(objectShowing(d, "Tree.png").is_null()) << "no tree yet";
   EXPECT_TRUE(objectShowing(d, "ChristmasTreeOn.png").is_null());
 
-  const json word = objectShowing(d, "Christmas"), title = objectShowing(d, "Put the candy cane on the Christmas tree!");
+  const json word = objectShowing(d, "Christmas"),
+             title = objectShowing(d, "Put the candy cane on the Christmas tree!");
   ASSERT_FALSE(word.is_null());
   ASSERT_FALSE(title.is_null());
   EXPECT_EQ(word["alpha"], 0) << "invisible";
@@ -477,8 +479,7 @@ TEST_P(CrackerOnSeed, TheTitlesSumOfTapsSolves) {
   const json d0 = dump();
   for (const auto& o : d0["objects"]) {
     int a = 0, b = 0, c = 0;
-    if (std::sscanf(str(o["text"]).c_str(), "Tap the cracker %d + %d - %d times!", &a, &b, &c) == 3)
-      target = a + b - c;
+    if (std::sscanf(str(o["text"]).c_str(), "Tap the cracker %d + %d - %d times!", &a, &b, &c) == 3) target = a + b - c;
   }
   ASSERT_GE(target, 1);
   for (int i = 0; i < target; ++i) game.run("tap 240 160\nwait 50");
@@ -607,6 +608,145 @@ TEST_F(SnowflakeCount, TouchesOnTheSnowflakesAndBesideCostNothing) {
   EXPECT_EQ(d["lives"], 10);
   EXPECT_TRUE(d["sounds"].empty());
   EXPECT_EQ(countShown(), "0");
+}
+
+// ---------------- Question 35: the elf in the windows ----------------
+
+class ElfInTheWindows : public QuestionsThirtyOneToThirtyFive {
+ protected:
+  void SetUp() override { startRunAt("Question35"); }
+
+  static constexpr std::array<std::pair<float, float>, 4> kWindows = {{{160, 205}, {320, 205}, {160, 247}, {320, 247}}};
+
+  // The window (0 to 3) the elf is in; -1 when he is in none.
+  int elfWindow() {
+    const json elf = objectShowing(dump(), "ElfGreen.png");
+    for (size_t i = 0; i < kWindows.size(); ++i)
+      if (elf["x"] == kWindows[i].first && elf["y"] == kWindows[i].second) return static_cast<int>(i);
+    return -1;
+  }
+  // Frame by frame until he has just hopped, so that a tap lands before his next hop.
+  int awaitHop() {
+    const int from = elfWindow();
+    for (int frame = 0; frame < 60; ++frame) {
+      game.run("frames 1");
+      const int now = elfWindow();
+      if (now != from) return now;
+    }
+    ADD_FAILURE() << "the elf never hopped";
+    return from;
+  }
+  int anEmptyWindow(int elf) { return (elf + 1) % 4; }
+  void tapWindow(int window, float dx = 0, float dy = 0) {
+    const auto& [x, y] = kWindows[static_cast<size_t>(window)];
+    game.run("tap " + at(x + dx, y + dy));
+  }
+};
+
+TEST_F(ElfInTheWindows, TheHouseItsFourWindowsAndTheElfInOneOfThem) {
+  const json d = dump();
+  const json house = objectShowing(d, "GingerbreadHouse.png");
+  EXPECT_EQ(house["x"], 240);
+  EXPECT_EQ(house["y"], 170);
+  const std::vector<json> windows = objectsShowing(d, "GingerbreadWindow.png");
+  const std::vector<json> frames = objectsShowing(d, "GingerbreadWindowOverlay.png");
+  ASSERT_EQ(windows.size(), 4u);
+  ASSERT_EQ(frames.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    for (const json& o : {windows[i], frames[i]}) {
+      EXPECT_EQ(o["x"], kWindows[i].first) << "window " << i + 1;
+      EXPECT_EQ(o["y"], kWindows[i].second) << "window " << i + 1;
+      EXPECT_EQ(o["w"], 44);
+    }
+    EXPECT_EQ(frames[i]["touchable"], false) << "the frames do not react";
+  }
+  EXPECT_GE(elfWindow(), 0);
+  const json elf = objectShowing(d, "ElfGreen.png");
+  EXPECT_NEAR(elf["w"].get<float>(), 119 * 0.3f, 0.01);
+  // Bottom to top: windows, elf, frames.
+  std::vector<std::string> order;
+  for (const auto& o : d["objects"]) {
+    const std::string image = str(o["image"]);
+    if (image == "GingerbreadWindow.png" || image == "ElfGreen.png" || image == "GingerbreadWindowOverlay.png")
+      if (order.empty() || order.back() != image) order.push_back(image);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"GingerbreadWindow.png", "ElfGreen.png", "GingerbreadWindowOverlay.png"}));
+}
+
+TEST_F(ElfInTheWindows, HeHopsEvery400msAndNeverStaysInAWindow) {
+  awaitHop();
+  std::set<int> visited;
+  for (int hop = 0; hop < 40; ++hop) {
+    const int from = elfWindow();
+    visited.insert(from);
+    game.run("frames 23");
+    ASSERT_EQ(elfWindow(), from) << "still there a frame before the hop";
+    game.run("frames 1");
+    const int to = elfWindow();
+    ASSERT_GE(to, 0);
+    ASSERT_NE(to, from) << "hop " << hop;
+  }
+  EXPECT_EQ(visited, (std::set<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ElfInTheWindows, OverManyEntriesHeStartsInEveryWindow) {
+  std::set<int> first = {elfWindow()};
+  for (int entry = 0; entry < 100 && first.size() < 4; ++entry) {
+    game.run("wait 100\ngoto Question35\nframes 1");
+    first.insert(elfWindow());
+  }
+  EXPECT_EQ(first, (std::set<int>{0, 1, 2, 3}));
+}
+
+// Where on his window a touch catches the elf: through the frame, which lies over him.
+class CatchTheElf : public ElfInTheWindows, public testing::WithParamInterface<std::pair<float, float>> {};
+
+TEST_P(CatchTheElf, ATouchOnHimThroughTheFrameCatchesHim) {
+  const int window = awaitHop();
+  tapWindow(window, GetParam().first, GetParam().second);
+  const json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_EQ(d["scene"], "Question36") << "at once";
+  EXPECT_EQ(d["lives"], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Question35, CatchTheElf,
+                         testing::Values(std::pair<float, float>{0, 0}, std::pair<float, float>{-15, -12},
+                                         std::pair<float, float>{15, 13}));
+
+TEST_F(ElfInTheWindows, TouchesThatMissHimCostALifeEach) {
+  int expected = 10;
+  const std::vector<std::pair<float, float>> elsewhere = {{240, 100}, {240, 35}, {240, 200}, {20, 300}};
+  for (int round = 0; round < 3; ++round) {
+    const int elf = awaitHop();
+    tapWindow(anEmptyWindow(elf));
+    EXPECT_EQ(lives(), --expected) << "an empty window";
+  }
+  // Beside him on the frame of his own window, the house, the title, the snow.
+  const int elf = awaitHop();
+  tapWindow(elf, 0, -20);
+  EXPECT_EQ(lives(), --expected) << "the frame above his hat";
+  for (const auto& [x, y] : elsewhere) {
+    game.run("tap " + at(x, y));
+    EXPECT_EQ(lives(), --expected) << x << ", " << y;
+  }
+  EXPECT_EQ(scene(), "Question35");
+}
+
+TEST_F(ElfInTheWindows, OnTheLastLifeAMissStopsHimUnderTheContinueOfferAndAContinueSetsHimHoppingAgain) {
+  startRunAt("Question35", 1);
+  game.run("ads available");
+  const int elf = awaitHop();
+  tapWindow(anEmptyWindow(elf));
+  ASSERT_EQ(dump()["continueOffer"], true);
+  game.run("wait 2000");
+  EXPECT_EQ(elfWindow(), elf) << "he stays in his window";
+  continueAfterVideo();
+  EXPECT_EQ(lives(), 10);
+  const int caughtIn = awaitHop();
+  tapWindow(caughtIn);
+  EXPECT_EQ(scene(), "Question36");
 }
 
 }  // namespace
