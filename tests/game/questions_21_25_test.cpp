@@ -391,4 +391,129 @@ TEST_F(Question22, OnceDressedTheWordReactsNoMore) {
   EXPECT_FALSE(heard(d, "incorrect"));
 }
 
+// ---------------- Question 23 ----------------
+
+class Question23 : public QuestionsTwentyOneToTwentyFive {
+ protected:
+  void touchChimney(int times) {
+    for (int i = 0; i < times; ++i) {
+      tapOn("ChimneyNormal.png");
+      game.run("wait 50");
+    }
+  }
+  float legsY() { return objectShowing(dump(), "SantaLegs.png")["y"]; }
+};
+
+TEST_F(Question23, FiveTouchesWidenTheChimneyAndAShakeDropsSantaThrough) {
+  startRunAt("Question23");
+  const json legs = objectShowing(dump(), "SantaLegs.png");
+  const json chimney = objectShowing(dump(), "ChimneyNormal.png");
+  EXPECT_EQ(chimney["x"], 240);
+  EXPECT_NEAR(chimney["y"].get<float>() + 97, maxVisibleY + 30, 0.01) << "its bottom below the screen";
+  EXPECT_NEAR(legs["y"].get<float>(), chimney["y"].get<float>() - 135, 0.01);
+
+  touchChimney(4);
+  json d = dump();
+  EXPECT_FALSE(objectShowing(d, "ChimneyNormal.png").is_null());
+  EXPECT_TRUE(objectShowing(d, "ChimneyExpanded.png").is_null()) << "four touches are not enough";
+  touchChimney(1);
+  d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_TRUE(objectShowing(d, "ChimneyNormal.png").is_null());
+  EXPECT_EQ(alphaOf(d, "ChimneyExpanded.png"), 1);
+
+  game.run("shake");
+  d = dump();
+  EXPECT_TRUE(heard(d, "bloop"));
+  game.run("wait 650");
+  EXPECT_EQ(legsY(), HEIGHT + 2 * 141) << "Santa went all the way down";
+  game.run("wait 800");
+  EXPECT_EQ(scene(), "Question23");
+  game.run("wait 100");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question24");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Question23, AShakeBeforeTheChimneyIsWideCostsALifeAndSantaStaysStuck) {
+  startRunAt("Question23");
+  const float stuck = legsY();
+  game.run("shake");
+  EXPECT_EQ(lives(), 9);
+  touchChimney(4);
+  game.run("shake\nwait 700");
+  json d = dump();
+  EXPECT_EQ(d["lives"], 8);
+  EXPECT_FALSE(heard(d, "bloop"));
+  EXPECT_EQ(legsY(), stuck);
+  touchChimney(1);
+  game.run("shake\nwait 1600");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question24");
+  EXPECT_EQ(d["lives"], 8);
+}
+
+TEST_F(Question23, MovingTheDeviceWithoutAShakeDoesNothing) {
+  startRunAt("Question23");
+  touchChimney(5);
+  game.run("accel -1 0 0\ntilt upside-down\nwait 500\ntilt upright\nwait 1600");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question23");
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "bloop"));
+}
+
+TEST_F(Question23, TouchesOffTheNarrowChimneyAreMisses) {
+  startRunAt("Question23");
+  tapOn("SantaLegs.png");
+  EXPECT_EQ(lives(), 9) << "Santa's legs lie under the miss catcher";
+  game.run("tap 60 200\ntap 240 35");
+  EXPECT_EQ(lives(), 7);
+  touchChimney(5);
+  EXPECT_EQ(lives(), 7);
+  tapOn("ChimneyExpanded.png");
+  EXPECT_EQ(lives(), 6) << "the widened chimney reacts no more";
+}
+
+TEST_F(Question23, WhileSantaDropsTouchesCostNothing) {
+  startRunAt("Question23");
+  touchChimney(5);
+  game.run("shake\nwait 100\ntap 60 200");
+  tapOn("ChimneyExpanded.png");
+  game.run("wait 100");
+  EXPECT_EQ(lives(), 10);
+}
+
+struct LastLoss {
+  const char* name;
+  int widenFirst;       // chimney touches before the loss
+  const char* loss;     // the move that takes the last life
+  const char* thenTry;  // what would otherwise cost or solve something under the offer
+};
+
+class Question23LastLife : public Question23, public testing::WithParamInterface<LastLoss> {};
+
+TEST_P(Question23LastLife, NoShakeCountsUnderTheContinueOffer) {
+  startRunAt("Question23", 1);
+  game.run("ads available");
+  touchChimney(GetParam().widenFirst);
+  const float stuck = legsY();
+  game.run(GetParam().loss);
+  json d = dump();
+  ASSERT_EQ(d["continueOffer"], true);
+  game.run(GetParam().thenTry);
+  game.run("wait 2000");
+  d = dump();
+  EXPECT_FALSE(heard(d, "incorrect")) << "no second loss";
+  EXPECT_FALSE(heard(d, "bloop")) << "Santa does not drop by himself";
+  EXPECT_EQ(legsY(), stuck);
+  EXPECT_EQ(d["scene"], "Question23");
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, Question23LastLife,
+                         testing::Values(LastLoss{"ShakeTooEarly", 0, "shake", "shake"},
+                                         LastLoss{"LegsTouchedThenShakeWhenWide", 5, "tap 240 60", "shake"},
+                                         LastLoss{"BackgroundTouchedThenShake", 2, "tap 60 200", "shake"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
