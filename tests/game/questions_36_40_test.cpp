@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
 #include "core/run.h"
+#include "core/startup.h"
 #include "eng.h"
 #include "question_fixture.h"
 #include "support/harness.h"
@@ -387,6 +389,179 @@ TEST_F(RealSanta, TouchesAroundTheSantasCostALife) {
     game.run(std::string("tap ") + p);
     EXPECT_EQ(lives(), --expected) << p;
   }
+}
+
+// ---------------- Question 39 ----------------
+
+// The two skates as the dump shows them: the small one at the back, the big one in front, and the front one's boot
+// (the upright bar of its hit area), where a player touches it.
+struct Skates {
+  json back, front, boot;
+};
+Skates skatesIn(const json& d) {
+  Skates s;
+  for (const auto& o : d["objects"]) {
+    if (o["image"] == "Skate.png") (o["w"].get<float>() < 120 ? s.back : s.front) = o;
+    if (o["kind"] == "rect" && o["w"] == 50 && o["h"] == 100) s.boot = o;
+  }
+  return s;
+}
+float xOf(const json& o) { return o["x"]; }
+float yOf(const json& o) { return o["y"]; }
+
+// A point on the back skate that the front skate's boot does not cover: where a player sees and touches it.
+std::string onTheBackSkate(const Skates& s) {
+  const Box front = boxOf(s.front);
+  const Box boot{xOf(s.front) - 47, yOf(s.front) - 50, xOf(s.front) + 50, yOf(s.front) + 50.5f};
+  for (const auto& [dx, dy] : {std::pair{30.0f, -25.0f}, std::pair{-35.0f, -10.0f}, std::pair{0.0f, -35.0f}}) {
+    const float x = xOf(s.back) + dx, y = yOf(s.back) + dy;
+    const bool onFront = x >= front.xMin && x <= front.xMax && y >= front.yMin && y <= front.yMax;
+    const bool onBoot = x >= boot.xMin && x <= boot.xMax && y >= boot.yMin && y <= boot.yMax;
+    if (!onFront && !onBoot) return at(x, y);
+  }
+  ADD_FAILURE() << "the back skate is hidden";
+  return "0 0";
+}
+
+// Strides, always the skate behind, until the scene changes; the number of strides it took (0 when it never did).
+int skateToTheEnd(Harness& game) {
+  for (int stride = 1; stride <= 20; ++stride) {
+    const Skates s = skatesIn(game.dump());
+    const bool frontBehind = xOf(s.front) < xOf(s.back);
+    game.run("tap " + (frontBehind ? at(xOf(s.boot), yOf(s.boot)) : onTheBackSkate(s)));
+    game.run("wait 250");
+    const json d = game.dump();
+    if (d["scene"] != "Question39") return stride;
+    const Skates after = skatesIn(d);
+    EXPECT_EQ(xOf(frontBehind ? after.front : after.back), xOf(frontBehind ? s.front : s.back) + 80) << stride;
+    EXPECT_EQ(xOf(frontBehind ? after.back : after.front), xOf(frontBehind ? s.back : s.front)) << stride;
+  }
+  return 0;
+}
+
+// The strides the visible area asks for: the skate behind goes 80 on, until the other is past maxVisibleX - 40.
+int stridesNeeded(float frontX, float backX) {
+  for (int n = 1;; ++n) {
+    float& behind = frontX < backX ? frontX : backX;
+    behind += 80;
+    const float other = &behind == &frontX ? backX : frontX;
+    if (other > maxVisibleX - 40) return n;
+  }
+}
+
+TEST_F(LaterQuestions, Question39TheSkatesTakeTurnsToTheEnd) {
+  startRunAt("Question39");
+  const Skates s = skatesIn(dump());
+  EXPECT_EQ(xOf(s.front), WIDTH / 2 - 170);
+  EXPECT_EQ(yOf(s.front), HEIGHT / 2);
+  EXPECT_EQ(xOf(s.back), xOf(s.front) + 40);
+  EXPECT_EQ(yOf(s.back), yOf(s.front) - 20);
+  ASSERT_EQ(maxVisibleX, 480);
+  EXPECT_EQ(stridesNeeded(xOf(s.front), xOf(s.back)), 10);
+  EXPECT_EQ(skateToTheEnd(game), 10);
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question40");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(LaterQuestions, Question39TheLastStrideEndsBeforeTheChange) {
+  startRunAt("Question39");
+  for (int stride = 0; stride < 9; ++stride) {
+    const Skates s = skatesIn(dump());
+    game.run("tap " + (xOf(s.front) < xOf(s.back) ? at(xOf(s.boot), yOf(s.boot)) : onTheBackSkate(s)) +
+             "\nwait 250");
+  }
+  const Skates s = skatesIn(dump());
+  ASSERT_LT(xOf(s.back), xOf(s.front));
+  game.run("tap " + onTheBackSkate(s) + "\nwait 150");
+  EXPECT_EQ(scene(), "Question39") << "the tenth stride is still under way";
+  game.run("wait 100");
+  EXPECT_EQ(scene(), "Question40");
+}
+
+TEST_F(LaterQuestions, Question39TheSkateAheadCostsALife) {
+  startRunAt("Question39");
+  Skates s = skatesIn(dump());
+  game.run("tap " + onTheBackSkate(s));
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9) << "the back skate is ahead at first";
+  EXPECT_TRUE(heard(d, "click"));
+  game.run("wait 300");
+  EXPECT_EQ(skatesIn(dump()).back["x"], s.back["x"]) << "it does not move";
+
+  game.run("tap " + at(xOf(s.boot), yOf(s.boot)) + "\nwait 300");
+  s = skatesIn(dump());
+  game.run("tap " + at(xOf(s.boot), yOf(s.boot)) + "\nwait 300");
+  d = dump();
+  EXPECT_EQ(d["lives"], 8) << "the front skate, having moved, is ahead";
+  EXPECT_EQ(xOf(skatesIn(d).front), xOf(s.front));
+}
+
+TEST_F(LaterQuestions, Question39TouchesDuringAStrideAreSwallowed) {
+  startRunAt("Question39");
+  const Skates s = skatesIn(dump());
+  game.run("tap " + at(xOf(s.boot), yOf(s.boot)) + "\nframes 3");
+  dump();
+  game.run("tap " + onTheBackSkate(skatesIn(dump())));
+  const Skates mid = skatesIn(dump());
+  game.run("tap " + at(xOf(mid.boot), yOf(mid.boot)));
+  json d = dump();
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_EQ(d["lives"], 10);
+  game.run("wait 300");
+  d = dump();
+  EXPECT_EQ(xOf(skatesIn(d).front), xOf(s.front) + 80) << "one stride only";
+  EXPECT_EQ(xOf(skatesIn(d).back), xOf(s.back));
+}
+
+TEST_F(LaterQuestions, Question39TheFrontSkateTakesTouchesOnlyOnItsBoot) {
+  startRunAt("Question39");
+  const Skates s = skatesIn(dump());
+  // Its open top right lies over the back skate, which is ahead: a life, and the back skate pops.
+  game.run("tap " + at(xOf(s.front) + 40, yOf(s.front) - 30) + "\nframes 3");
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_LT(skatesIn(d).back["w"].get<float>(), 104);
+  EXPECT_EQ(skatesIn(d).front["w"], 130);
+  // Its bottom left corner, off the boot and off the back skate: the miss catcher.
+  game.run("wait 300\ntap " + at(xOf(s.front) - 60, yOf(s.front) + 48) + "\nframes 3");
+  d = dump();
+  EXPECT_EQ(d["lives"], 8);
+  EXPECT_EQ(skatesIn(d).front["w"], 130) << "the front skate was not touched";
+  // The toe end of its foot is the boot: it moves.
+  game.run("wait 300\ntap " + at(xOf(s.front) + 45, yOf(s.front) + 40) + "\nwait 250");
+  EXPECT_EQ(xOf(skatesIn(dump()).front), xOf(s.front) + 80);
+  EXPECT_EQ(lives(), 8);
+}
+
+TEST_F(LaterQuestions, Question39TouchesOffTheSkatesCostALife) {
+  startRunAt("Question39");
+  int expected = 10;
+  for (const char* p : {"300 160", "240 35", "460 160", "20 300"}) {
+    game.run(std::string("tap ") + p);
+    EXPECT_EQ(lives(), --expected) << p;
+  }
+}
+
+// On a wider screen the end lies further right and takes more strides.
+TEST(Question39OnAWideScreen, TakesMoreStrides) {
+  HarnessOptions wide;
+  wide.width = 1920;
+  wide.height = 1080;
+  Harness game(wide, zorbicStartup);
+  qtest::ensureScenes(40, 40);
+  game.run("wait 100");
+  resetGameComponents();
+  setGameLives(10);
+  startMainTimer();
+  showHUD();
+  game.run("goto Question39\nwait 100");
+  ASSERT_GT(maxVisibleX, 520);
+  const Skates s = skatesIn(game.dump());
+  const int needed = stridesNeeded(xOf(s.front), xOf(s.back));
+  EXPECT_EQ(needed, 11);
+  EXPECT_EQ(skateToTheEnd(game), needed);
+  EXPECT_EQ(game.dump()["scene"], "Question40");
 }
 
 }  // namespace
