@@ -3,7 +3,6 @@
 // When all three hang from their strings, on. No touch costs a life.
 
 #include <array>
-#include <utility>
 
 #include "questions/question.h"
 
