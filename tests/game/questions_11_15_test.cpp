@@ -705,4 +705,232 @@ TEST_F(Elves, TheLastLifeStopsThemUnderTheContinueOffer) {
   EXPECT_EQ(later.y, green.y);
 }
 
+// ---------------- Question 15 ----------------
+
+class Presents : public QuestionsElevenToFifteen {
+ protected:
+  static constexpr float kSize = 70;
+  static constexpr Box kChimney{370, 15, 460, 45};  // the word "chimney" at the end of the title
+  static constexpr float kChimneyX = 415, kChimneyY = 30;
+
+  static std::string imageOf(const std::string& colour) { return "Present" + colour + ".png"; }
+  json present(const std::string& colour) { return objectShowing(dump(), imageOf(colour)); }
+
+  // A point of the present that nothing touchable drawn above it covers, so that a touch there takes hold of it.
+  std::pair<float, float> gripOn(const std::string& colour) {
+    const json d = dump();
+    const json& objects = d["objects"];
+    size_t self = objects.size();
+    for (size_t k = 0; k < objects.size(); ++k)
+      if (objects[k]["image"] == imageOf(colour)) self = k;
+    EXPECT_LT(self, objects.size()) << colour << " is not on screen";
+    if (self == objects.size()) return {0, 0};
+    const auto turn = [](const json& o) { return o["rotation"].get<float>() * 3.14159265f / 180; };
+    const auto toStage = [&](const json& o, float u, float v) {
+      const float a = turn(o);
+      return std::pair<float, float>{o["x"].get<float>() + u * std::cos(a) - v * std::sin(a),
+                                     o["y"].get<float>() + u * std::sin(a) + v * std::cos(a)};
+    };
+    // Presents are turned squares; everything else is taken by its box.
+    const auto covers = [&](const json& o, std::pair<float, float> p) {
+      if (str(o["image"]).rfind("Present", 0) != 0) return overlap(boxOf(o), Box{p.first, p.second, p.first, p.second});
+      const float a = turn(o);
+      const float dx = p.first - o["x"].get<float>(), dy = p.second - o["y"].get<float>();
+      const float u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
+      return std::abs(u) <= kSize / 2 && std::abs(v) <= kSize / 2;
+    };
+    // From the middle outwards, to within a few units of its edges.
+    for (float v = 0; v <= 32; v = v > 0 ? -v : 4 - v) {
+      for (float u = 0; u <= 32; u = u > 0 ? -u : 4 - u) {
+        const auto p = toStage(objects[self], u, v);
+        if (p.first < 2 || p.first > WIDTH - 2 || p.second < 2 || p.second > HEIGHT - 2) continue;
+        bool covered = false;
+        for (size_t k = self + 1; k < objects.size() && !covered; ++k)
+          covered = objects[k]["touchable"].get<bool>() && covers(objects[k], p);
+        if (!covered) return p;
+      }
+    }
+    ADD_FAILURE() << colour << " is covered all over";
+    return {0, 0};
+  }
+
+  // Takes hold of the present and slides the finger onto the word, then holds it there, moving a little, until
+  // the present goes in (or the frames run out); then lets go.
+  void dragToChimney(const std::string& colour) {
+    const auto [x0, y0] = gripOn(colour);
+    game.run("down " + at(x0, y0));
+    constexpr int kMoves = 30;
+    for (int k = 1; k <= kMoves + 60 && !wentIn_; ++k) {
+      const float f = std::min(1.0f, static_cast<float>(k) / kMoves);
+      const float jiggle = k > kMoves ? static_cast<float>(k % 3) - 1 : 0;
+      game.run("move " + at(x0 + (kChimneyX - x0) * f + jiggle, y0 + (kChimneyY - y0) * f) + "\nframes 1");
+      listen();
+    }
+    game.run("up " + at(kChimneyX, kChimneyY));
+  }
+  void listen() {
+    const json d = dump();
+    for (const auto& cue : d["sounds"]) {
+      heardSinceDrag_.push_back(cue);
+      wentIn_ = wentIn_ || cue == "bloop" || cue == "incorrect";
+    }
+  }
+  // The drag of one present onto the word, once the others have come to rest, with what it sounded like.
+  json dragIn(const std::string& colour) {
+    settle();
+    wentIn_ = false;
+    heardSinceDrag_ = json::array();
+    dump();
+    dragToChimney(colour);
+    return heardSinceDrag_;
+  }
+  void settle() { game.run("wait 1500"); }
+
+  bool wentIn_ = false;
+  json heardSinceDrag_;
+};
+
+class PresentsSolved : public Presents, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(PresentsSolved, TheThreePrimaryColoursGoDownTheChimney) {
+  startRunAt("Question15");
+  seedRandom(GetParam());
+  enter("Question15");
+  // As a player would: one primary after another, trying again when the others were in the way.
+  std::vector<std::string> left = {"Blue", "Red", "Yellow"};
+  for (int attempt = 0; attempt < 9 && !left.empty(); ++attempt) {
+    const std::string colour = left[static_cast<size_t>(attempt) % left.size()];
+    const json sounds = dragIn(colour);
+    EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "incorrect"), sounds.end()) << colour;
+    if (std::find(sounds.begin(), sounds.end(), "bloop") == sounds.end()) continue;
+    left.erase(std::find(left.begin(), left.end(), colour));
+    if (left.empty()) break;
+    game.run("wait 150");
+    EXPECT_TRUE(present(colour).is_null()) << colour << " has gone down the chimney";
+    EXPECT_EQ(scene(), "Question15") << "after " << colour;
+  }
+  ASSERT_TRUE(left.empty()) << left.front() << " never reached the word";
+  // The change comes 100 ms after the third went in (a frame ago).
+  game.run("wait 60");
+  EXPECT_EQ(scene(), "Question15");
+  game.run("wait 50");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question16");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PresentsSolved, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+class PresentsWrongColour : public Presents, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PresentsWrongColour, CostsTwoLivesAndVanishesLikeARightOne) {
+  startRunAt("Question15");
+  const json sounds = dragIn(GetParam());
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "incorrect"), sounds.end());
+  game.run("wait 150");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 8);
+  EXPECT_TRUE(objectShowing(d, imageOf(GetParam())).is_null()) << "it went down the chimney all the same";
+  EXPECT_EQ(d["scene"], "Question15");
+}
+
+INSTANTIATE_TEST_SUITE_P(NotPrimary, PresentsWrongColour,
+                         testing::Values("Black", "Green", "Pink", "Purple", "Orange"));
+
+TEST_F(Presents, AWrongOneWithTheLastLifeLeftTakesTwoAndOffersAContinue) {
+  startRunAt("Question15", 1);
+  game.run("ads available");
+  dragIn("Green");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], -1) << "two lives, even when only one was left";
+  EXPECT_EQ(d["continueOffer"], true);
+}
+
+TEST_F(Presents, TwoPrimariesAreNotEnoughAndAWrongOneDoesNotCountForTheThird) {
+  startRunAt("Question15");
+  dragIn("Blue");
+  dragIn("Red");
+  dragIn("Orange");
+  game.run("wait 300");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question15");
+  EXPECT_EQ(d["lives"], 8);
+  dragIn("Yellow");
+  game.run("wait 150");
+  EXPECT_EQ(scene(), "Question16");
+}
+
+TEST_F(Presents, APresentFlungOntoTheWordDoesNotGoIn) {
+  startRunAt("Question15");
+  settle();
+  // A sharp upward flick towards the word, let go well below it: the present flies on by itself.
+  const auto [x0, y0] = gripOn("Red");
+  game.run("down " + at(x0, y0) + "\nmove " + at(x0, y0 - 80) + "\nframes 2\nmove " + at(kChimneyX, y0 - 220) +
+           "\nframes 2\nup " + at(kChimneyX, y0 - 220));
+  ASSERT_TRUE(objectShowing(dump(), "PresentRed.png")["alpha"] == 1);
+  bool reachedTheWord = false;
+  for (int f = 0; f < 120; ++f) {
+    game.run("frames 1");
+    const json red = present("Red");
+    ASSERT_FALSE(red.is_null());
+    reachedTheWord = reachedTheWord || overlap(boxOf(red), kChimney);
+  }
+  ASSERT_TRUE(reachedTheWord) << "the flick was too weak to reach the word";
+  const json d = dump();
+  EXPECT_FALSE(heard(d, "bloop"));
+  EXPECT_EQ(d["lives"], 10);
+  // The walls keep every present on screen.
+  for (const auto& o : d["objects"]) {
+    if (str(o["image"]).rfind("Present", 0) != 0) continue;
+    EXPECT_GE(o["x"].get<float>(), 0);
+    EXPECT_LE(o["x"].get<float>(), WIDTH);
+    EXPECT_GE(o["y"].get<float>(), 0);
+    EXPECT_LE(o["y"].get<float>(), HEIGHT);
+  }
+}
+
+TEST_F(Presents, DraggedAboutAndDroppedElsewhereNothingHappens) {
+  startRunAt("Question15");
+  settle();
+  const auto [x0, y0] = gripOn("Black");
+  game.run("down " + at(x0, y0) + "\nmove 240 150\nframes 20\nmove 300 120\nframes 20");
+  const json held = present("Black");
+  EXPECT_LT(held["y"].get<float>(), 200) << "it follows the finger";
+  game.run("up 300 120\nwait 1500\ntap 20 150\ntap 240 35\ntap 460 100");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  EXPECT_FALSE(heard(d, "incorrect"));
+  EXPECT_GT(present("Black")["y"].get<float>(), 200) << "let go, it falls back down";
+}
+
+class PresentsAtTheStart : public Presents, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(PresentsAtTheStart, EightPresentsInPairsTurnedAtRandom) {
+  startRunAt("Question15");
+  seedRandom(GetParam());
+  game.run("wait 100\ngoto Question15");  // looked at before the first step moves them
+  const json d = dump();
+  const std::vector<std::pair<std::string, float>> expected = {
+      {"Blue", 80}, {"Black", 180}, {"Green", 280}, {"Red", 380},
+      {"Pink", 80}, {"Purple", 180}, {"Yellow", 280}, {"Orange", 380}};
+  std::vector<json> presents;
+  for (const auto& o : d["objects"])
+    if (str(o["image"]).rfind("Present", 0) == 0) presents.push_back(o);
+  ASSERT_EQ(presents.size(), expected.size());
+  std::set<float> turns;
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(presents[k]["image"], imageOf(expected[k].first)) << "bottom to top";
+    EXPECT_EQ(presents[k]["x"], expected[k].second);
+    EXPECT_EQ(presents[k]["y"], 100);
+    const float turn = presents[k]["rotation"];
+    EXPECT_EQ(turn, std::round(turn));
+    EXPECT_GE(turn, -30);
+    EXPECT_LE(turn, 30);
+    turns.insert(turn);
+  }
+  EXPECT_GE(turns.size(), 3u) << "turned at random";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PresentsAtTheStart, testing::Values(1u, 2u, 3u));
+
 }  // namespace
