@@ -19,6 +19,10 @@ using namespace qtest;
 class QuestionsThirtyOneToThirtyFive : public QuestionRun {
  protected:
   explicit QuestionsThirtyOneToThirtyFive(uint32_t seed = 31) : QuestionRun(seed) { ensureScenes(32, 36); }
+  ~QuestionsThirtyOneToThirtyFive() override {
+    wantsMirrorMode = false;
+    playerMode = "normal";
+  }
 
   // With no lives left and a video to offer: watch it to the end, and the scene is built again.
   void continueAfterVideo() {
@@ -265,7 +269,29 @@ TEST_F(GrowTheTree, TheWordOnTheTreeLightsItAndTakesNoMoreTouches) {
   EXPECT_TRUE(d["sounds"].empty());
 }
 
-// What each of these costs, from the scene as it is after `before`.
+TEST_F(GrowTheTree, InAMirrorRunThePlayerDragsWhatTheySeeWhereTheySeeIt) {
+  playerMode = "mirror";
+  wantsMirrorMode = true;
+  startRunAt("Question32");
+  json d = dump();
+  const json seeds = objectShowing(d, "Seeds.png"), word = objectShowing(d, "Christmas");
+  EXPECT_EQ(seeds["x"], 380) << "the seeds lie on the right of the flipped picture";
+  EXPECT_EQ(word["x"], 125) << "and the title's word is still on the word";
+  // Taken 8 units right of the seeds' centre as the player sees them, and let go beside the glass.
+  game.run("drag 388 180 300 250");
+  EXPECT_EQ(objectShowing(dump(), "Seeds.png")["x"], 292);
+  dragTo("Seeds.png", 240, 180);
+  dragTo("Christmas", 320, 200);
+  d = dump();
+  EXPECT_EQ(alphaOf(d, "ChristmasTreeOn.png"), 1);
+  EXPECT_EQ(objectShowing(d, "ChristmasTreeOn.png")["x"], 320);
+  dragTo("CandyCane.png", 320, 200);
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question33");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+// What each of these costs, from the scene at the given stage.
 struct CaneOrWordMistake {
   const char* name;
   int stage;  // 0: seeds unsown; 1: the tree stands; 2: its lights are on
