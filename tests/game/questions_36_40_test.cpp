@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +22,7 @@ using namespace qtest;
 
 class LaterQuestions : public QuestionRun {
  protected:
-  LaterQuestions() { ensureScenes(37, 41); }
+  explicit LaterQuestions(uint32_t seed = 11) : QuestionRun(seed) { ensureScenes(37, 41); }
 
   json find(const std::string& what) {
     const json o = objectShowing(dump(), what);
@@ -563,5 +565,213 @@ TEST(Question39OnAWideScreen, TakesMoreStrides) {
   EXPECT_EQ(skateToTheEnd(game), needed);
   EXPECT_EQ(game.dump()["scene"], "Question40");
 }
+
+// ---------------- Question 40 ----------------
+
+class Snowballs : public LaterQuestions {
+ protected:
+  explicit Snowballs(uint32_t seed = 11) : LaterQuestions(seed) {}
+  static std::vector<json> balls(const json& d) { return objectsShowing(d, "Snowball.png"); }
+  static bool onScreen(const json& o) {
+    return xOf(o) > minVisibleX + 10 && xOf(o) < maxVisibleX - 10 && yOf(o) > minVisibleY + 10 &&
+           yOf(o) < maxVisibleY - 10;
+  }
+  // The scene's age: the run's fixture enters a scene and waits 100 ms.
+  void noteEntry() { entered_ = eng::nowMs() - 100; }
+  double sinceEntry() const { return eng::nowMs() - entered_; }
+  void waitUntil(double ms) { game.run("wait " + std::to_string(static_cast<int>(ms - sinceEntry()))); }
+
+  // Plays until `untilMs` after entry, smashing each snowball as soon as it shows on screen, up to `smashes` of
+  // them; the number smashed.
+  int defend(int untilMs, int smashes) {
+    int smashed = 0;
+    while (sinceEntry() < untilMs - 50) {
+      game.run("wait 50");
+      for (const json& ball : balls(dump())) {
+        if (smashed == smashes || !onScreen(ball)) continue;
+        tapAt(ball);
+        ++smashed;
+      }
+    }
+    return smashed;
+  }
+  float aimX() { return WIDTH / 2; }
+  float aimY() { return HEIGHT / 2 - 40; }
+
+ private:
+  double entered_ = 0;
+};
+
+struct Defence {
+  int smashes;  // how many of the eight snowballs the player smashes
+  int livesAfter;
+};
+
+class Defences : public Snowballs, public testing::WithParamInterface<Defence> {};
+
+TEST_P(Defences, EveryBallThatGetsThroughCostsALifeAndTheSceneEndsAt6200ms) {
+  startRunAt("Question40");
+  noteEntry();
+  EXPECT_EQ(defend(5900, GetParam().smashes), GetParam().smashes);
+  waitUntil(6100);
+  json d = dump();
+  EXPECT_EQ(d["scene"], "Question40");
+  EXPECT_EQ(d["lives"], GetParam().livesAfter);
+  EXPECT_TRUE(balls(d).empty()) << "all eight have been thrown and are gone";
+  game.run("wait 150");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question41");
+  EXPECT_EQ(d["lives"], GetParam().livesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Question40, Defences,
+                         testing::Values(Defence{8, 10}, Defence{5, 7}, Defence{0, 2}),
+                         [](const auto& info) { return "Smash" + std::to_string(info.param.smashes); });
+
+TEST_F(Snowballs, OneIsThrownEvery600msEightInAll) {
+  startRunAt("Question40");
+  const json globe = find("Snowglobe.png");
+  EXPECT_EQ(xOf(globe), WIDTH / 2);
+  EXPECT_EQ(yOf(globe), HEIGHT / 2 + 20);
+  struct Moment {
+    int atMs;
+    size_t flying;  // thrown and not yet at the globe
+    int lives;
+  };
+  // Thrown at 600, 1200, ... 4800 ms, each at the globe 1200 ms later.
+  const Moment moments[] = {{550, 0, 10}, {650, 1, 10}, {1750, 2, 10}, {1850, 2, 9},
+                            {4850, 2, 4}, {5950, 1, 3}, {6050, 0, 2}};
+  int now = 100;
+  for (const Moment& m : moments) {
+    game.run("wait " + std::to_string(m.atMs - now));
+    now = m.atMs;
+    const json d = dump();
+    EXPECT_EQ(balls(d).size(), m.flying) << m.atMs;
+    EXPECT_EQ(d["lives"], m.lives) << m.atMs;
+  }
+}
+
+TEST_F(Snowballs, ASmashedBallBurstsInAPuffOfIce) {
+  startRunAt("Question40");
+  game.run("wait 1000");
+  const json ball = balls(dump()).at(0);
+  tapAt(ball);
+  json d = dump();
+  EXPECT_TRUE(heard(d, "click"));
+  EXPECT_TRUE(balls(d).empty());
+  json puff;
+  for (const auto& o : d["objects"])
+    if (o["kind"] == "circle") puff = o;
+  ASSERT_FALSE(puff.is_null()) << "a puff where the ball was";
+  EXPECT_NEAR(xOf(puff), xOf(ball), 6);
+  EXPECT_NEAR(yOf(puff), yOf(ball), 6);
+  const auto puffs = [this] {
+    std::vector<json> found;
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (o["kind"] == "circle") found.push_back(o);
+    return found;
+  };
+  game.run("frames 6");
+  const std::vector<json> growing = puffs();
+  ASSERT_EQ(growing.size(), 1u);
+  EXPECT_GT(growing[0]["w"].get<float>(), 100) << "it grows";
+  EXPECT_LT(growing[0]["alpha"].get<float>(), 0.8) << "as it fades";
+  game.run("wait 250");
+  EXPECT_TRUE(puffs().empty()) << "and is gone";
+  game.run("wait 500");  // past 1800 ms, when it would have reached the globe; before the next one does
+  EXPECT_EQ(lives(), 10) << "the smashed ball never reaches the globe";
+}
+
+TEST_F(Snowballs, TouchesOffTheSnowballsDoNothing) {
+  startRunAt("Question40");
+  const json globe = find("Snowglobe.png");
+  game.run("wait 300");
+  for (const std::string& p : {at(xOf(globe), yOf(globe)), std::string("240 35"), std::string("20 300")}) {
+    game.run("tap " + p);
+    EXPECT_EQ(lives(), 10) << p;
+  }
+  EXPECT_FALSE(heard(dump(), "incorrect"));
+}
+
+TEST_F(Snowballs, TheLastLifeStopsEverythingUnderTheOffer) {
+  startRunAt("Question40", 2);
+  game.run("ads available\nwait 1750");  // the first ball reaches the globe at 1800 ms: one life left
+  game.run("wait 100");
+  ASSERT_EQ(lives(), 1);
+  game.run("wait 1200");  // the second at 2400 ms takes the last
+  json d = dump();
+  ASSERT_EQ(d["continueOffer"], true);
+  ASSERT_EQ(d["lives"], 0);
+  const std::vector<json> frozen = balls(d);
+  ASSERT_EQ(frozen.size(), 2u) << "thrown at 1800 and 2400 ms, still on their way";
+  game.run("wait 5000");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question40") << "the scene no longer moves on by itself";
+  EXPECT_EQ(d["lives"], 0);
+  const std::vector<json> later = balls(d);
+  ASSERT_EQ(later.size(), frozen.size()) << "nothing more is thrown";
+  for (size_t i = 0; i < later.size(); ++i) {
+    EXPECT_EQ(later[i]["x"], frozen[i]["x"]) << "the flights stopped";
+    EXPECT_EQ(later[i]["y"], frozen[i]["y"]);
+  }
+
+  takeTheContinue();
+  EXPECT_EQ(scene(), "Question40");
+  EXPECT_TRUE(balls(dump()).empty()) << "the scene starts afresh";
+  game.run("wait 6200");
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question41");
+  EXPECT_EQ(d["lives"], 2);
+}
+
+// Every snowball flies from one of the three launch points straight at the top of the globe, turning.
+class LaunchPoints : public Snowballs, public testing::WithParamInterface<uint32_t> {
+ protected:
+  LaunchPoints() : Snowballs(GetParam()) {}
+
+  // Follows the eight throws of the scene on screen; the launch point (1 above, 2 right, 3 left) of each, 0 for a
+  // ball that came from none of them.
+  std::vector<int> watchThrows() {
+    const eng::Point starts[] = {
+        {WIDTH / 2, minVisibleY - 50}, {maxVisibleX + 50, HEIGHT / 2}, {minVisibleX - 50, HEIGHT / 2}};
+    std::vector<int> from;
+    int now = 100;
+    for (int thrown = 1; thrown <= 8; ++thrown) {
+      game.run("wait " + std::to_string(600 * thrown + 100 - now));
+      now = 600 * thrown + 100;
+      const json newest = balls(dump()).back();  // the latest ball lies on top
+      int launch = 0;
+      for (int i = 0; i < 3; ++i) {
+        // On the line from this start to the aim point, and still near the start (100 ms of a 1200 ms flight).
+        const float dx = aimX() - starts[i].x, dy = aimY() - starts[i].y;
+        const float ox = xOf(newest) - starts[i].x, oy = yOf(newest) - starts[i].y;
+        const float along = (ox * dx + oy * dy) / (dx * dx + dy * dy);
+        const float across = std::abs(ox * dy - oy * dx) / std::hypot(dx, dy);
+        if (across < 1 && along > 0 && along < 0.15f) launch = i + 1;
+      }
+      if (launch == 0) ADD_FAILURE() << "throw " << thrown << " at " << xOf(newest) << " " << yOf(newest);
+      from.push_back(launch);
+    }
+    return from;
+  }
+};
+
+TEST_P(LaunchPoints, AboveLeftOrRightOfTheScreenAimedAtTheGlobe) {
+  startRunAt("Question40");
+  std::set<int> used;
+  for (int entry = 0; entry < 3; ++entry) {
+    setGameLives(10);  // every throw reaches the globe: enough lives for all
+    if (entry > 0) enter("Question40");
+    for (const int launch : watchThrows()) {
+      EXPECT_NE(launch, 0) << "entry " << entry;
+      used.insert(launch);
+    }
+  }
+  EXPECT_EQ(used, (std::set<int>{1, 2, 3})) << "24 throws use every launch point";
+}
+
+INSTANTIATE_TEST_SUITE_P(Question40, LaunchPoints, testing::Values(1u, 2u, 3u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
