@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,105 +14,26 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "eng.h"
-#include "support/harness.h"
+#include "question_fixture.h"
 
 namespace {
 
-using nlohmann::json;
+using namespace qtest;
 
-// A scene these questions lead to, for as long as it is not there yet: a bare scene carrying the HUD.
-class BareQuestion : public eng::Scene {
- public:
-  explicit BareQuestion(int number) {
-    currentQuestion = number;
-    view->insert(HUD);
-  }
-};
-
-void ensureNextScenes() {
-  for (int n = 12; n <= 16; ++n) {
-    const std::string name = "Question" + std::to_string(n);
-    if (!eng::hasScene(name)) eng::registerScene(name, [n] { return std::make_unique<BareQuestion>(n); });
-  }
-}
-
-std::string str(const json& v) { return v.is_string() ? v.get<std::string>() : ""; }
-
-// Every object of the dump showing this image or text, bottom to top.
-std::vector<json> objectsShowing(const json& d, const std::string& what) {
-  std::vector<json> found;
-  for (const auto& o : d["objects"])
-    if (str(o["image"]) == what || str(o["text"]) == what) found.push_back(o);
-  return found;
-}
-
-// The first object of the dump showing this image or text; null when nothing shows it.
-json objectShowing(const json& d, const std::string& what) {
-  const auto all = objectsShowing(d, what);
-  return all.empty() ? json(nullptr) : all.front();
-}
-
-bool heard(const json& d, const std::string& cue) {
-  for (const auto& s : d["sounds"])
-    if (s == cue) return true;
-  return false;
-}
-
-std::string at(float x, float y) {
-  std::ostringstream s;
-  s << x << ' ' << y;
-  return s.str();
-}
-
-struct Box {
-  float xMin, yMin, xMax, yMax;
-};
-Box boxOf(const json& o) {
-  const float x = o["x"], y = o["y"], w = o["w"], h = o["h"];
-  return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
-}
-bool overlap(const Box& a, const Box& b) {
-  return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
-}
-
-class QuestionsElevenToFifteen : public testing::Test {
+class QuestionsElevenToFifteen : public QuestionRun {
  protected:
-  QuestionsElevenToFifteen() { ensureNextScenes(); }
-
-  // A run as mode selection starts it (clock running, the lives given, the HUD up), on the given scene, with
-  // sounds on as the sound prompt's "Yes" leaves them.
-  void startRunAt(const std::string& scene, int lives = 10) {
-    game.run("wait 100");
-    shouldPlaySounds = true;
-    resetGameComponents();
-    setGameLives(lives);
-    startMainTimer();
-    showHUD();
-    enter(scene);
-  }
-  // Enters the scene afresh (a new instance, new random choices).
-  void enter(const std::string& scene) {
-    game.run("wait 100\ngoto " + scene + "\nwait 100");  // touches wait for the change of scene to settle
-    game.dump();                                         // what came before is not the scene's
+  QuestionsElevenToFifteen() { ensureScenes(12, 16); }
+  ~QuestionsElevenToFifteen() override {
+    wantsMirrorMode = false;
+    playerMode = "normal";
   }
 
-  json dump() { return game.dump(); }
-  std::string scene() { return dump()["scene"]; }
-  int lives() { return dump()["lives"]; }
-
-  void tapAt(const json& o) { game.run("tap " + at(o["x"], o["y"])); }
-  void tapOn(const std::string& what) {
-    const json o = objectShowing(dump(), what);
-    ASSERT_FALSE(o.is_null()) << what << " is not on screen";
-    tapAt(o);
+  // A Mirror run: the whole picture flipped left to right.
+  void startMirroredRunAt(const std::string& scene) {
+    playerMode = "mirror";
+    wantsMirrorMode = true;
+    startRunAt(scene);
   }
-
-  static HarnessOptions seeded(uint32_t seed) {
-    HarnessOptions o;
-    o.seed = seed;
-    return o;
-  }
-  Harness game{seeded(11), zorbicStartup};
 };
 
 // ---------------- Question 11 ----------------
@@ -491,6 +410,19 @@ TEST_F(Wreath, TheNailOnTheDoorThenTheWreathOnTheNail) {
   EXPECT_EQ(d["lives"], 10);
 }
 
+TEST_F(Wreath, InAMirrorRunTheNailPokesInFromTheRight) {
+  startMirroredRunAt("Question13");
+  const json n = nail();
+  EXPECT_NEAR(boxOf(n).xMin, maxVisibleX - 19.5f, 0.01);
+  dragNailTo(WIDTH - kZoneX, 110);
+  ASSERT_FALSE(head().is_null());
+  dragWreathTo(WIDTH - kZoneX, 125);
+  game.run("wait 1550");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question14");
+  EXPECT_EQ(d["lives"], 10);
+}
+
 TEST_F(Wreath, OnTheDoorBeforeTheNailItSlidesBackAndCostsALife) {
   startRunAt("Question13");
   const json start = wreath();
@@ -617,6 +549,21 @@ TEST_F(Elves, PurpleGreenRedThenTheWordYellow) {
   EXPECT_TRUE(heard(d, "click"));
   EXPECT_EQ(d["scene"], "Question15") << "at once";
   EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Elves, InAMirrorRunTheWordYellowIsWhereTheFlippedTitleShowsIt) {
+  startMirroredRunAt("Question14");
+  for (const char* colour : {"Purple", "Green", "Red"}) tapElf(colour);
+  // The end of the title now lies at the left of the screen: the word's spot, read from the screen.
+  const json d = dump();
+  json spot;
+  for (const auto& o : d["objects"])
+    if (o["kind"] == "rect" && o["touchable"].get<bool>() && o["w"] == 80) spot = o;
+  ASSERT_FALSE(spot.is_null());
+  EXPECT_NEAR(spot["x"].get<float>(), WIDTH - 380, 0.5);
+  tapAt(spot);
+  EXPECT_EQ(scene(), "Question15");
+  EXPECT_EQ(lives(), 10);
 }
 
 TEST_F(Elves, EveryElfMovesToTheNextCornerEvery600ms) {
@@ -763,10 +710,10 @@ class Presents : public QuestionsElevenToFifteen {
     for (int k = 1; k <= kMoves + 60 && !wentIn_; ++k) {
       const float f = std::min(1.0f, static_cast<float>(k) / kMoves);
       const float jiggle = k > kMoves ? static_cast<float>(k % 3) - 1 : 0;
-      game.run("move " + at(x0 + (kChimneyX - x0) * f + jiggle, y0 + (kChimneyY - y0) * f) + "\nframes 1");
+      game.run("move " + at(x0 + (chimneyOnScreenX_ - x0) * f + jiggle, y0 + (kChimneyY - y0) * f) + "\nframes 1");
       listen();
     }
-    game.run("up " + at(kChimneyX, kChimneyY));
+    game.run("up " + at(chimneyOnScreenX_, kChimneyY));
   }
   void listen() {
     const json d = dump();
@@ -786,6 +733,7 @@ class Presents : public QuestionsElevenToFifteen {
   }
   void settle() { game.run("wait 1500"); }
 
+  float chimneyOnScreenX_ = kChimneyX;  // where a player sees the word
   bool wentIn_ = false;
   json heardSinceDrag_;
 };
@@ -820,6 +768,22 @@ TEST_P(PresentsSolved, TheThreePrimaryColoursGoDownTheChimney) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PresentsSolved, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+TEST_F(Presents, InAMirrorRunTheyGoDownTheFlippedChimney) {
+  startMirroredRunAt("Question15");
+  chimneyOnScreenX_ = WIDTH - kChimneyX;
+  std::vector<std::string> left = {"Blue", "Red", "Yellow"};
+  for (int attempt = 0; attempt < 9 && !left.empty(); ++attempt) {
+    const std::string colour = left[static_cast<size_t>(attempt) % left.size()];
+    const json sounds = dragIn(colour);
+    if (std::find(sounds.begin(), sounds.end(), "bloop") != sounds.end())
+      left.erase(std::find(left.begin(), left.end(), colour));
+  }
+  game.run("wait 150");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question16");
+  EXPECT_EQ(d["lives"], 10);
+}
 
 class PresentsWrongColour : public Presents, public testing::WithParamInterface<const char*> {};
 
