@@ -1,0 +1,95 @@
+// Question 24: make a snowstorm in 15 seconds. One snowflake, touched 14 times, each touch leaving a faint flake
+// behind and sending it elsewhere; the title counts the seconds down. Question 34 later asks how many snowflakes
+// were touched: always 14.
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "questions/question.h"
+
+namespace {
+
+constexpr int kSeconds = 15;
+constexpr int kTouchesNeeded = 14;
+constexpr float kFlakeSize = 91;
+constexpr float kTrailScale = 0.9f, kTrailAlpha = 0.3f;
+constexpr int kJumpMs = 300;
+
+std::string titleFor(int seconds) {
+  return "Make a snowstorm in " + std::to_string(seconds) + (seconds == 1 ? " second!" : " seconds!");
+}
+
+// A whole number between two edges of the visible area, both included.
+int randomBetween(float low, float high) {
+  return mRand(static_cast<int>(std::ceil(low)), static_cast<int>(std::floor(high)));
+}
+
+}  // namespace
+
+class Question24 : public QuestionScene {
+ public:
+  Question24() : QuestionScene({.number = 24, .title = titleFor(kSeconds), .titleWidth = 400}) {
+    trail_ = eng::newGroup(view);
+    addMissCatcher();
+
+    flake_ = eng::newImage(view, "Snowflake.png", kFlakeSize, kFlakeSize);
+    flake_->x = WIDTH / 2;
+    flake_->y = HEIGHT / 2;
+    flake_->setTouchHandler([this](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) onFlake();
+      return true;
+    });
+
+    title->toFront();  // over the snowflake; it takes no touches, so they reach the flake beneath
+
+    countdown_ = eng::performWithDelay(1000, [this] { onSecond(); }, kSeconds);
+    finishFrame();
+  }
+
+ private:
+  void onSecond() {
+    if (--secondsLeft_ > 0) {
+      title->setText(titleFor(secondsLeft_));
+      return;
+    }
+    countdown_.cancel();
+    loseLives(getLives());  // the storm came too late: every life goes
+  }
+
+  void onFlake() {
+    eng::Image* left = eng::newImage(trail_, "Snowflake.png", kFlakeSize, kFlakeSize);
+    left->x = flake_->x;
+    left->y = flake_->y;
+    left->xScale = left->yScale = kTrailScale;
+    left->alpha = kTrailAlpha;
+
+    helperfunctions::showObjectFlash(flake_);
+    playSound("click");
+    if (++touches_ == kTouchesNeeded) {
+      countdown_.cancel();
+      goNext();
+      return;
+    }
+    // A touch while it still flies counts too, and sends it on from where it is.
+    jump_.cancel();
+    eng::Tween jump;
+    jump.time = kJumpMs;
+    jump.easing = eng::Easing::OutBack;
+    jump.x = static_cast<float>(randomBetween(minVisibleX + 20, maxVisibleX - 50));
+    jump.y = static_cast<float>(randomBetween(minVisibleY + 60, maxVisibleY - 30));
+    jump_ = eng::transitionTo(flake_, std::move(jump));
+  }
+
+  // The last life going: the countdown stops under the continue offer.
+  void stopMovingParts() override { countdown_.cancel(); }
+
+  eng::Group* trail_ = nullptr;
+  eng::Image* flake_ = nullptr;
+  eng::Handle countdown_;
+  eng::Handle jump_;
+  int secondsLeft_ = kSeconds;
+  int touches_ = 0;
+};
+
+ENG_REGISTER_SCENE(Question24);
