@@ -12,12 +12,12 @@ constexpr int kPoints = 25;
 constexpr float kSpinStep = 0.8f;  // degrees per frame
 constexpr float kControlsX = 340;
 
-struct CounterButton {
-  float y;
-  float rotation;  // the image points up; turned, it points down
+// The arrow points up; turned, it points down.
+struct Arrow {
+  float y, rotation;
   int step;
 };
-constexpr std::array<CounterButton, 2> kCounterButtons = {{{90, 0, +1}, {210, 180, -1}}};
+constexpr std::array<Arrow, 2> kArrows = {{{90, 0, +1}, {210, 180, -1}}};
 
 }  // namespace
 
@@ -28,55 +28,28 @@ class Question17 : public QuestionScene {
     flower_->x = 140;
     flower_->y = HEIGHT / 2 + 15;
 
-    addCounterButton(kCounterButtons[0]);
+    addArrow(kArrows[0]);
     countText_ = eng::newText(view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 100,
                                      .align = eng::Align::Center});
     countText_->xScale = countText_->yScale = 0.5f;
     countText_->setFillColor(0, 200, 0);
-    addCounterButton(kCounterButtons[1]);
+    addArrow(kArrows[1]);
 
-    submit_ = eng::newImage(view, "ButtonRed.png", 160, 60);
-    submit_->x = kControlsX;
-    submit_->y = 270;
-    submit_->xScale = 0.7f;
-    submit_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onSubmit();
-      return true;
-    });
-    eng::Text* label = eng::newText(view, {.text = "Submit", .x = submit_->x, .y = submit_->y, .font = TEXT,
-                                           .fontSize = 48, .align = eng::Align::Center});
-    label->xScale = label->yScale = 0.5f;
-    label->setFillColor(255, 255, 255);
+    submit_ = addActionButton(kControlsX, 270, "Submit", 24, [this] { onSubmit(); });
 
     spin_ = eng::onEnterFrame([this] { turnFlower(); });
     finishFrame();
   }
 
  private:
-  void addCounterButton(const CounterButton& spec) {
-    eng::Image* button = eng::newImage(view, "CounterButton.png", 94, 46);
-    button->x = kControlsX;
-    button->y = spec.y;
-    button->rotation = spec.rotation;
-    button->setTouchHandler([this, button, step = spec.step](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onCount(button, step);
-      return true;
-    });
+  void addArrow(const Arrow& a) {
+    addCounterButton({.x = kControlsX, .y = a.y, .rotation = a.rotation, .step = a.step}, count_, countText_);
   }
 
   // From 0 to 360 degrees and back again, without end.
   void turnFlower() {
     flower_->rotation += spinStep_;
     if (flower_->rotation >= 360 || flower_->rotation <= 0) spinStep_ = -spinStep_;
-  }
-
-  void onCount(eng::Image* button, int step) {
-    helperfunctions::showObjectFlash(button);
-    count_ += step;
-    playSound("click");
-    if (count_ < 0) count_ = 0;
-    countText_->setText(std::to_string(count_));
-    helperfunctions::showPop(countText_);
   }
 
   void onSubmit() {

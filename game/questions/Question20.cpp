@@ -57,34 +57,16 @@ class Question20 : public QuestionScene {
     temperatureText_->setFillColor(0, 200, 0);
     addTemperatureButton(kTemperatureButtons[1]);
 
-    bake_ = eng::newImage(view, "ButtonRed.png", 160, 60);
-    bake_->x = kControlsX;
-    bake_->y = 240;
-    bake_->xScale = 0.7f;
-    bake_->yScale = 0.8f;
-    bake_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onBake();
-      return true;
-    });
-    eng::Text* label = eng::newText(view, {.text = "Bake", .x = bake_->x, .y = bake_->y, .font = TEXT, .fontSize = 40,
-                                           .align = eng::Align::Center});
-    label->xScale = label->yScale = 0.5f;
-    label->setFillColor(255, 255, 255);
+    bake_ = addActionButton(kControlsX, 240, "Bake", 20, [this] { onBake(); }, 0.8f);
 
     finishFrame();
   }
 
  private:
   void addTemperatureButton(const TemperatureButton& spec) {
-    eng::Image* button = eng::newImage(view, "CounterButton.png", 94, 46);
-    button->x = kControlsX;
-    button->y = spec.y;
-    button->xScale = button->yScale = 0.8f;
-    button->rotation = spec.rotation;
-    button->setTouchHandler([this, button, step = spec.step](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onTemperature(button, step);
-      return true;
-    });
+    addCounterButton({.x = kControlsX, .y = spec.y, .rotation = spec.rotation, .step = spec.step, .xScale = 0.8f,
+                      .yScale = 0.8f},
+                     temperature_, temperatureText_);
   }
 
   // The first touch switches the oven at once; the word's flight only shows it.
@@ -104,15 +86,6 @@ class Question20 : public QuestionScene {
       helperfunctions::showPop(mode_);
     };
     eng::transitionTo(word_, std::move(flight));
-  }
-
-  void onTemperature(eng::Image* button, int step) {
-    helperfunctions::showObjectFlash(button);
-    temperature_ += step;
-    playSound("click");
-    if (temperature_ < 0) temperature_ = 0;
-    temperatureText_->setText(std::to_string(temperature_));
-    helperfunctions::showPop(temperatureText_);
   }
 
   void onBake() {

@@ -60,21 +60,14 @@ class Question26 : public QuestionScene {
     count_ = eng::newText(view, {.text = "0", .x = kCountX, .y = kCountY, .font = TEXT, .fontSize = 45,
                                  .align = eng::Align::Center});
     count_->setFillColor(0, 200, 0);
-    for (const CounterButton& spec : kCounterButtons) addCounterButton(spec);
+    // No floor: the count may go below zero.
+    for (const CounterButton& b : kCounterButtons) {
+      addCounterButton({.x = kCountX + b.dx, .y = kCountY, .rotation = b.rotation, .step = b.step,
+                        .xScale = kCounterWidthScale, .width = kCounterW, .height = kCounterH},
+                       counted_, count_, /*floorAtZero=*/false);
+    }
 
-    submit_ = eng::newImage(view, "ButtonRed.png", 160, 60);
-    submit_->x = kCountX;
-    submit_->y = kCountY + kSubmitBelow;
-    submit_->xScale = 0.7f;
-    submit_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onSubmit();
-      return true;
-    });
-    // The label takes no touches of its own: a touch on it reaches the button.
-    eng::Text* label = eng::newText(view, {.text = "Submit", .x = submit_->x, .y = submit_->y, .font = TEXT,
-                                           .fontSize = 48, .align = eng::Align::Center});
-    label->xScale = label->yScale = 0.5f;
-    label->setFillColor(255, 255, 255);
+    submit_ = addActionButton(kCountX, kCountY + kSubmitBelow, "Submit", 24, [this] { onSubmit(); });
 
     tilt_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
       if (e.xGravity >= kUpsideDownGravity) onUpsideDown();
@@ -83,18 +76,6 @@ class Question26 : public QuestionScene {
   }
 
  private:
-  void addCounterButton(const CounterButton& spec) {
-    eng::Image* button = eng::newImage(view, "CounterButton.png", kCounterW, kCounterH);
-    button->x = kCountX + spec.dx;
-    button->y = kCountY;
-    button->xScale = kCounterWidthScale;
-    button->rotation = spec.rotation;
-    button->setTouchHandler([this, button, step = spec.step](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onCount(button, step);
-      return true;
-    });
-  }
-
   // The canes tumble out of the hats' openings, which face the ground now.
   void onUpsideDown() {
     playSound("bloop");
@@ -109,15 +90,6 @@ class Question26 : public QuestionScene {
     }
     tilt_.cancel();
     for (eng::Image* hat : hats_) helperfunctions::showObjectFlash(hat);
-  }
-
-  // No floor: the count may go below zero.
-  void onCount(eng::Image* button, int step) {
-    helperfunctions::showObjectFlash(button);
-    counted_ += step;
-    playSound("click");
-    count_->setText(std::to_string(counted_));
-    helperfunctions::showPop(count_);
   }
 
   void onSubmit() {

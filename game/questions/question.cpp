@@ -4,6 +4,7 @@
 #include "questions/question.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -126,26 +127,41 @@ eng::Rect* QuestionScene::whiteOut(eng::Group* parent) {
   return flash;
 }
 
-void QuestionScene::addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
-                                 bool horizontalOnly) {
-  // Only a touch that began on the object moves and drops it: one that slides onto it from elsewhere does not.
-  obj->setTouchHandler([obj, onRelease = std::move(onRelease), horizontalOnly](const eng::Touch& t) {
+namespace {
+
+struct DragRules {
+  bool keepGrip = false;        // keep the finger's offset from the centre, else put the centre on the finger
+  bool horizontalOnly = false;  // y never changes
+  std::function<void()> onGrab;
+  std::function<void(eng::DisplayObject&)> onRelease;
+};
+
+// The scene's own drags. Only a touch that began on the object moves and drops it: one that slides onto it from
+// elsewhere does not.
+void installDrag(eng::DisplayObject* obj, DragRules rules) {
+  auto grip = std::make_shared<eng::Point>();
+  obj->setTouchHandler([obj, grip, rules = std::move(rules)](const eng::Touch& t) {
     switch (t.phase) {
       case eng::Phase::Began:
         eng::setFocus(obj);
+        if (rules.keepGrip) *grip = {t.x - obj->x, t.y - obj->y};
+        if (rules.onGrab) {
+          const std::function<void()> grab = rules.onGrab;  // may replace this handler
+          grab();
+        }
         break;
       case eng::Phase::Moved:
         if (eng::focus() == obj) {
-          obj->x = t.x;
-          if (!horizontalOnly) obj->y = t.y;
+          obj->x = t.x - grip->x;
+          if (!rules.horizontalOnly) obj->y = t.y - grip->y;
         }
         break;
       case eng::Phase::Ended:
       case eng::Phase::Cancelled:
         if (eng::focus() == obj) {
           eng::setFocus(nullptr);
-          if (onRelease) {
-            const std::function<void(eng::DisplayObject&)> judge = onRelease;  // may replace this handler
+          if (rules.onRelease) {
+            const std::function<void(eng::DisplayObject&)> judge = rules.onRelease;  // may replace this handler
             judge(*obj);
           }
         }
@@ -155,37 +171,55 @@ void QuestionScene::addPlainDrag(eng::DisplayObject* obj, std::function<void(eng
   });
 }
 
+}  // namespace
+
+void QuestionScene::addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
+                                 bool horizontalOnly) {
+  installDrag(obj, {.horizontalOnly = horizontalOnly, .onRelease = std::move(onRelease)});
+}
+
 void QuestionScene::addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
                                 std::function<void()> onGrab) {
-  // Only a touch that began on the object moves and drops it, as with the plain drag.
-  auto grip = std::make_shared<eng::Point>();
-  obj->setTouchHandler([obj, grip, onRelease = std::move(onRelease), onGrab = std::move(onGrab)](const eng::Touch& t) {
-    switch (t.phase) {
-      case eng::Phase::Began:
-        eng::setFocus(obj);
-        *grip = {t.x - obj->x, t.y - obj->y};
-        if (onGrab) {
-          const std::function<void()> grab = onGrab;  // may replace this handler
-          grab();
-        }
-        break;
-      case eng::Phase::Moved:
-        if (eng::focus() == obj) {
-          obj->x = t.x - grip->x;
-          obj->y = t.y - grip->y;
-        }
-        break;
-      case eng::Phase::Ended:
-      case eng::Phase::Cancelled:
-        if (eng::focus() == obj) {
-          eng::setFocus(nullptr);
-          if (onRelease) {
-            const std::function<void(eng::DisplayObject&)> judge = onRelease;  // may replace this handler
-            judge(*obj);
-          }
-        }
-        break;
+  installDrag(obj, {.keepGrip = true, .onGrab = std::move(onGrab), .onRelease = std::move(onRelease)});
+}
+
+eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& count, eng::Text*& shown,
+                                            bool floorAtZero) {
+  eng::Image* button = eng::newImage(view, "CounterButton.png", spec.width, spec.height);
+  button->x = spec.x;
+  button->y = spec.y;
+  button->xScale = spec.xScale;
+  button->yScale = spec.yScale;
+  button->rotation = spec.rotation;
+  button->setTouchHandler([button, &count, &shown, step = spec.step, floorAtZero](const eng::Touch& t) {
+    if (t.phase != eng::Phase::Began) return true;
+    helperfunctions::showObjectFlash(button);
+    count += step;
+    playSound("click");
+    if (floorAtZero && count < 0) count = 0;
+    if (shown) {
+      shown->setText(std::to_string(count));
+      helperfunctions::showPop(shown);
     }
     return true;
   });
+  return button;
+}
+
+eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& label, float labelSize,
+                                           std::function<void()> onPress, float yScale) {
+  eng::Image* button = eng::newImage(view, "ButtonRed.png", 160, 60);
+  button->x = x;
+  button->y = y;
+  button->xScale = 0.7f;
+  button->yScale = yScale;
+  button->setTouchHandler([onPress = std::move(onPress)](const eng::Touch& t) {
+    if (t.phase == eng::Phase::Began) onPress();
+    return true;
+  });
+  eng::Text* text = eng::newText(view, {.text = label, .x = x, .y = y, .font = TEXT, .fontSize = labelSize * 2,
+                                        .align = eng::Align::Center});
+  text->xScale = text->yScale = 0.5f;
+  text->setFillColor(255, 255, 255);
+  return button;
 }

@@ -79,6 +79,22 @@ class QuestionScene : public eng::Scene {
   void addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
                    std::function<void()> onGrab = nullptr);
 
+  // ---- counting riddles ----
+  struct CounterButtonSpec {
+    float x = 0, y = 0;
+    float rotation = 0;  // the arrow points up; 180 points down, 90 right, -90 left
+    int step = 1;
+    float xScale = 1, yScale = 1;
+    float width = 94, height = 46;
+  };
+  // An arrow button that changes `count` by its step: the button flashes, "click" plays, `shown` shows the new
+  // count and pops. With floorAtZero the count never goes below 0. `count` and `shown` are members of the scene.
+  eng::Image* addCounterButton(const CounterButtonSpec& spec, int& count, eng::Text*& shown, bool floorAtZero = true);
+  // A red button squeezed to 0.7 of its width, with its white label (made at twice its size and shown at half; it
+  // takes no touches, so a touch on it reaches the button). The action runs on began.
+  eng::Image* addActionButton(float x, float y, const std::string& label, float labelSize,
+                              std::function<void()> onPress, float yScale = 1);
+
   eng::Image* background = nullptr;
   eng::Text* title = nullptr;
 
