@@ -56,17 +56,21 @@ inline float alphaOf(const json& d, const std::string& image) {
   const json o = objectShowing(d, image);
   return o.is_null() ? 0.0f : o["alpha"].get<float>();
 }
-inline bool heard(const json& d, const std::string& cue) {
+inline int timesHeard(const json& d, const std::string& cue) {
+  int n = 0;
   for (const auto& s : d["sounds"])
-    if (s == cue) return true;
-  return false;
+    if (s == cue) ++n;
+  return n;
 }
+inline bool heard(const json& d, const std::string& cue) { return timesHeard(d, cue) > 0; }
 // "x y" for a protocol line.
 inline std::string at(float x, float y) {
   std::ostringstream s;
   s << x << ' ' << y;
   return s.str();
 }
+// "x y" of an object's centre on screen.
+inline std::string at(const json& o) { return at(o["x"].get<float>(), o["y"].get<float>()); }
 
 struct Box {
   float xMin, yMin, xMax, yMax;
@@ -110,6 +114,15 @@ class QuestionRun : public testing::Test {
   json dump() { return game.dump(); }
   std::string scene() { return dump()["scene"]; }
   int lives() { return dump()["lives"]; }
+
+  // The first object showing this image or text (a failure when there is none).
+  json find(const std::string& what) {
+    const json o = objectShowing(dump(), what);
+    EXPECT_FALSE(o.is_null()) << what << " is not on screen";
+    return o;
+  }
+  // With its last life gone the player takes the continue: a watched video rebuilds the scene.
+  void takeTheContinue() { game.run("tap " + at(find("ButtonRed.png")) + "\nvideo completed\nwait 100"); }
 
   void tapAt(const json& o) { game.run("tap " + at(o["x"], o["y"])); }
   void tapOn(const std::string& what) {

@@ -14,100 +14,16 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "question_fixture.h"
 #include "support/harness.h"
 
 namespace {
 
-using nlohmann::json;
+using namespace qtest;
 
-// Where Question 10 leads, for as long as the next scenes are not there yet: a bare scene that counts itself like
-// a question and carries the HUD.
-class BareQuestion11 : public eng::Scene {
- public:
-  BareQuestion11() {
-    ++numberOfQuestions;
-    currentQuestion = 11;
-    view->insert(HUD);
-  }
-};
-
-void ensureQuestion11() {
-  if (!eng::hasScene("Question11"))
-    eng::registerScene("Question11", [] { return std::make_unique<BareQuestion11>(); });
-}
-
-// Every object of the dump showing this image or text, bottom to top.
-std::vector<json> objectsShowing(const json& d, const std::string& what) {
-  std::vector<json> found;
-  for (const auto& o : d["objects"])
-    if (o["image"] == what || o["text"] == what) found.push_back(o);
-  return found;
-}
-
-json objectShowing(const json& d, const std::string& what) {
-  const std::vector<json> found = objectsShowing(d, what);
-  return found.empty() ? json(nullptr) : found.front();
-}
-
-int timesHeard(const json& d, const std::string& cue) {
-  int n = 0;
-  for (const auto& s : d["sounds"])
-    if (s == cue) ++n;
-  return n;
-}
-bool heard(const json& d, const std::string& cue) { return timesHeard(d, cue) > 0; }
-
-std::string at(float x, float y) {
-  std::ostringstream s;
-  s << x << ' ' << y;
-  return s.str();
-}
-std::string at(const json& o) { return at(o["x"].get<float>(), o["y"].get<float>()); }
-
-struct Box {
-  float xMin, yMin, xMax, yMax;
-};
-Box boxOf(const json& o) {
-  const float x = o["x"], y = o["y"], w = o["w"], h = o["h"];
-  return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
-}
-
-class NextQuestions : public testing::Test {
+class NextQuestions : public QuestionRun {
  protected:
-  explicit NextQuestions(uint32_t seed = 11) : game(seeded(seed), zorbicStartup) { ensureQuestion11(); }
-
-  // A run as mode selection starts it (clock running, full lives, the HUD up), on the given scene, with sounds on.
-  void startRunAt(const std::string& scene, int lives = 10) {
-    game.run("wait 100");
-    shouldPlaySounds = true;
-    resetGameComponents();
-    setGameLives(lives);
-    startMainTimer();
-    showHUD();
-    game.run("goto " + scene + "\nwait 100");  // touches wait for the change of scene to settle
-    game.dump();                               // what start-up played is not the scene's
-  }
-
-  json dump() { return game.dump(); }
-  std::string scene() { return dump()["scene"]; }
-  int lives() { return dump()["lives"]; }
-  json find(const std::string& what) {
-    const json o = objectShowing(dump(), what);
-    EXPECT_FALSE(o.is_null()) << what << " is not on screen";
-    return o;
-  }
-
-  // With its last life gone the player takes the continue: a watched video rebuilds the scene.
-  void takeTheContinue() {
-    game.run("tap " + at(find("ButtonRed.png")) + "\nvideo completed\nwait 100");
-  }
-
-  static HarnessOptions seeded(uint32_t seed) {
-    HarnessOptions o;
-    o.seed = seed;
-    return o;
-  }
-  Harness game;
+  explicit NextQuestions(uint32_t seed = 11) : QuestionRun(seed) { ensureScenes(11, 11); }
 };
 
 // ---------------- Question 6 ----------------
