@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
 #include "question_fixture.h"
+#include "questions/BellPhysics.h"
 
 namespace {
 
@@ -515,5 +518,296 @@ INSTANTIATE_TEST_SUITE_P(Losses, Question23LastLife,
                                          LastLoss{"LegsTouchedThenShakeWhenWide", 5, "tap 240 60", "shake"},
                                          LastLoss{"BackgroundTouchedThenShake", 2, "tap 60 200", "shake"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------- Question 24 ----------------
+
+class Question24 : public QuestionsTwentyOneToTwentyFive {
+ protected:
+  json flake() { return objectsShowing(dump(), "Snowflake.png").back(); }  // above the faint ones it leaves
+  // A touch on the snowflake where it has come to rest.
+  void touchFlake() {
+    tapAt(flake());
+    game.run("wait 320");
+  }
+  std::string titleText() {
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (str(o["text"]).rfind("Make a snowstorm in ", 0) == 0) return o["text"];
+    return "";
+  }
+};
+
+TEST_F(Question24, FourteenTouchesMakeTheStormAndQuestion25AtOnce) {
+  startRunAt("Question24");
+  const json first = flake();
+  EXPECT_EQ(first["x"], 240);
+  EXPECT_EQ(first["y"], 160);
+  for (int touch = 1; touch <= 13; ++touch) {
+    const json before = flake();
+    touchFlake();
+    const json d = dump();
+    EXPECT_TRUE(heard(d, "click")) << touch;
+    const std::vector<json> flakes = objectsShowing(d, "Snowflake.png");
+    ASSERT_EQ(flakes.size(), static_cast<size_t>(touch + 1)) << "one faint flake left per touch";
+    const json left = flakes[static_cast<size_t>(touch - 1)];
+    EXPECT_NEAR(left["alpha"].get<float>(), 0.3, 1e-4);
+    EXPECT_NEAR(left["w"].get<float>(), 91 * 0.9, 0.01);
+    EXPECT_EQ(left["x"], before["x"]) << "where the snowflake was";
+    EXPECT_EQ(left["y"], before["y"]);
+  }
+  EXPECT_EQ(scene(), "Question24");
+  tapAt(flake());
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question25");
+  EXPECT_EQ(d["lives"], 10);
+}
+
+class Question24Jumps : public Question24, public testing::WithParamInterface<uint32_t> {
+ protected:
+  Question24Jumps() : Question24() {}
+};
+
+TEST_P(Question24Jumps, TheSnowflakeLandsOnAWholeNumberPlaceInsideTheScreen) {
+  seedRandom(GetParam());
+  startRunAt("Question24");
+  std::vector<std::pair<float, float>> places;
+  for (int touch = 1; touch <= 13; ++touch) {
+    touchFlake();
+    const json f = flake();
+    const float x = f["x"], y = f["y"];
+    EXPECT_EQ(x, std::round(x));
+    EXPECT_EQ(y, std::round(y));
+    EXPECT_GE(x, minVisibleX + 20);
+    EXPECT_LE(x, maxVisibleX - 50);
+    EXPECT_GE(y, minVisibleY + 60);
+    EXPECT_LE(y, maxVisibleY - 30);
+    places.emplace_back(x, y);
+  }
+  std::sort(places.begin(), places.end());
+  EXPECT_GT(std::unique(places.begin(), places.end()) - places.begin(), 8) << "it goes somewhere new";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Question24Jumps, testing::Values(1u, 7u, 42u, 2024u));
+
+TEST_F(Question24, ATouchWhileTheSnowflakeFliesCounts) {
+  startRunAt("Question24");
+  int touches = 0;
+  while (touches < 13) {
+    tapAt(flake());
+    ++touches;
+    game.run("frames 6");  // a tenth of a second into its flight of 300 ms
+  }
+  EXPECT_EQ(objectsShowing(dump(), "Snowflake.png").size(), 14u);
+  tapAt(flake());
+  EXPECT_EQ(scene(), "Question25");
+}
+
+TEST_F(Question24, TheTitleCountsTheSecondsDown) {
+  startRunAt("Question24");  // 100 ms in
+  EXPECT_EQ(titleText(), "Make a snowstorm in 15 seconds!");
+  game.run("wait 850");
+  EXPECT_EQ(titleText(), "Make a snowstorm in 15 seconds!");
+  game.run("wait 100");
+  EXPECT_EQ(titleText(), "Make a snowstorm in 14 seconds!");
+  game.run("wait 12000");
+  EXPECT_EQ(titleText(), "Make a snowstorm in 2 seconds!");
+  game.run("wait 1000");
+  EXPECT_EQ(titleText(), "Make a snowstorm in 1 second!");
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(Question24, ThirteenTouchesAreNotEnoughAndTheFifteenthSecondTakesEveryLife) {
+  startRunAt("Question24");
+  game.run("ads available");
+  for (int touch = 1; touch <= 13; ++touch) touchFlake();
+  for (int i = 0; i < 150 && titleText() != "Make a snowstorm in 1 second!"; ++i) game.run("wait 100");
+  game.run("wait 850");
+  EXPECT_EQ(lives(), 10) << "within the fifteenth second";
+  game.run("wait 200");
+  json d = dump();
+  EXPECT_EQ(d["lives"], 0) << "all ten lives at once";
+  EXPECT_EQ(d["continueOffer"], true);
+  EXPECT_EQ(d["scene"], "Question24");
+  game.run("wait 3000");
+  d = dump();
+  EXPECT_FALSE(heard(d, "incorrect")) << "the countdown is over";
+  EXPECT_EQ(titleText(), "Make a snowstorm in 1 second!");
+}
+
+TEST_F(Question24, AMissCostsALifeAndTheCountdownRunsOn) {
+  startRunAt("Question24");
+  game.run("tap 30 200\ntap 360 280");
+  EXPECT_EQ(lives(), 8);
+  game.run("wait 1000");
+  EXPECT_EQ(titleText(), "Make a snowstorm in 14 seconds!");
+}
+
+TEST_F(Question24, AMissOnTheLastLifeStopsTheCountdownUnderTheOffer) {
+  startRunAt("Question24", 1);
+  game.run("ads available\nwait 2000\ntap 30 200");
+  json d = dump();
+  ASSERT_EQ(d["continueOffer"], true);
+  const std::string frozen = titleText();
+  EXPECT_EQ(frozen, "Make a snowstorm in 13 seconds!");
+  game.run("wait 15000");
+  d = dump();
+  EXPECT_EQ(titleText(), frozen);
+  EXPECT_FALSE(heard(d, "incorrect")) << "no second loss when the seconds would have run out";
+}
+
+TEST_F(Question24, TheTitleLetsTouchesThroughToTheSnowflakeBeneathIt) {
+  seedRandom(3);
+  startRunAt("Question24");
+  const json title = objectShowing(dump(), "Make a snowstorm in 15 seconds!");
+  ASSERT_FALSE(title.is_null());
+  const Box titleBox = boxOf(title);
+  for (int touch = 1; touch <= 13; ++touch) {
+    const Box f = boxOf(flake());
+    const float x = (f.xMin + f.xMax) / 2;
+    if (f.yMin < 35 && x > titleBox.xMin + 10 && x < titleBox.xMax - 10) {
+      game.run("tap " + at(x, 35));  // on the title, over the snowflake
+      const json d = dump();
+      EXPECT_EQ(d["lives"], 10) << "the touch reached the snowflake";
+      EXPECT_EQ(objectsShowing(d, "Snowflake.png").size(), static_cast<size_t>(touch + 1));
+      return;
+    }
+    touchFlake();
+  }
+  GTEST_SKIP() << "the snowflake never came under the title with this seed";
+}
+
+// ---------------- Question 25 and the bell's outline ----------------
+
+TEST(BellOutline, OneFixtureOfFiveCornersScaledOnceWithItsMaterialKept) {
+  const std::vector<eng::Point> corners = {{-42.5f, 40.5f}, {-27.5f, -18.5f}, {-2.5f, -45.5f}, {23.5f, -27.5f},
+                                           {41.5f, 40.5f}};
+  for (const float scale : {1.0f, 2.0f, 0.5f}) {
+    const auto bell = BellPhysics::physicsData(scale).get("Bell");
+    ASSERT_TRUE(bell.has_value()) << scale;
+    EXPECT_FLOAT_EQ(bell->density, 0.8f) << scale;
+    EXPECT_FLOAT_EQ(bell->friction, 0.4f);
+    EXPECT_FLOAT_EQ(bell->bounce, 0.1f);
+    EXPECT_EQ(bell->categoryBits, 1);
+    EXPECT_EQ(bell->maskBits, 65535);
+    ASSERT_EQ(bell->polygons.size(), 1u);
+    ASSERT_EQ(bell->polygons[0].size(), corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+      EXPECT_FLOAT_EQ(bell->polygons[0][i].x, corners[i].x * scale) << "corner " << i << " at scale " << scale;
+      EXPECT_FLOAT_EQ(bell->polygons[0][i].y, corners[i].y * scale) << "corner " << i << " at scale " << scale;
+    }
+  }
+  const auto unscaled = BellPhysics::physicsData().get("Bell");
+  ASSERT_TRUE(unscaled.has_value());
+  EXPECT_FLOAT_EQ(unscaled->polygons[0][2].y, -45.5f) << "scale 1 when none is given";
+  EXPECT_FALSE(BellPhysics::physicsData().get("Star").has_value());
+}
+
+class Question25 : public QuestionsTwentyOneToTwentyFive {
+ protected:
+  // The bell carrying this number, where it is now (it may be swinging).
+  json bell(int n) {
+    const json d = dump();
+    const json number = objectShowing(d, std::to_string(n));
+    json nearest = nullptr;
+    float best = 1e9f;
+    for (const json& b : objectsShowing(d, "Bell.png")) {
+      const float dist = std::hypot(b["x"].get<float>() - number["x"].get<float>(),
+                                    b["y"].get<float>() - number["y"].get<float>());
+      if (dist < best) best = dist, nearest = b;
+    }
+    return nearest;
+  }
+  void ring(int n) { tapAt(bell(n)); }
+};
+
+TEST_F(Question25, FourBellsNumberedFromLeftToRightHangFromTheirHooks) {
+  startRunAt("Question25");
+  struct Place {
+    int n;
+    float x, y;
+  };
+  const std::vector<Place> places = {{1, 75, 120}, {2, 185, 150}, {3, 295, 180}, {4, 405, 210}};
+  for (const Place& p : places) {
+    const json b = bell(p.n);
+    ASSERT_FALSE(b.is_null()) << p.n;
+    EXPECT_NEAR(b["x"].get<float>(), p.x, 1.5) << "bell " << p.n;
+    EXPECT_NEAR(b["y"].get<float>(), p.y, 1.5) << "bell " << p.n;
+  }
+  game.run("wait 3000");
+  for (const Place& p : places) {
+    const json b = bell(p.n);
+    EXPECT_NEAR(b["x"].get<float>(), p.x, 6) << "bell " << p.n << " still hangs in its place";
+    EXPECT_NEAR(b["y"].get<float>(), p.y, 3) << "bell " << p.n << " does not fall";
+  }
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(Question25, RingingByThePriceFortyTwoThirteenSolvesOnTheFourthRing) {
+  startRunAt("Question25");
+  for (const int n : {4, 2, 1}) {
+    ring(n);
+    const json d = dump();
+    EXPECT_TRUE(heard(d, "click")) << n;
+    EXPECT_EQ(d["lives"], 10);
+    game.run("wait 200");
+  }
+  EXPECT_EQ(scene(), "Question25");
+  ring(3);
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question26") << "at once";
+  EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Question25, ARungBellSwingsToTheRightOnItsHook) {
+  startRunAt("Question25");
+  const json before = bell(4);
+  ring(4);
+  game.run("wait 150");
+  const json after = bell(4);
+  EXPECT_GT(after["x"].get<float>(), before["x"].get<float>() + 5) << "pushed to the right";
+  EXPECT_LT(after["rotation"].get<float>(), -5) << "turning on its hook";
+  EXPECT_LT(std::abs(after["y"].get<float>() - before["y"].get<float>()), 20) << "held by the hook";
+  EXPECT_NEAR(bell(1)["x"].get<float>(), 75, 1.5) << "the others hang still";
+}
+
+TEST_F(Question25, TheSameBellTwiceCostsALifeWithoutRingingIt) {
+  startRunAt("Question25");
+  ring(4);
+  game.run("wait 200");
+  dump();
+  ring(4);
+  json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_FALSE(heard(d, "click"));
+  for (const int n : {2, 1, 3}) ring(n);
+  d = dump();
+  EXPECT_EQ(d["scene"], "Question26") << "the count stayed where it was";
+  EXPECT_EQ(d["lives"], 9);
+}
+
+class Question25WrongFirst : public Question25, public testing::WithParamInterface<int> {};
+
+TEST_P(Question25WrongFirst, AnyBellButFourFirstCostsALifeAndStaysStill) {
+  startRunAt("Question25");
+  const int n = GetParam();
+  const json before = bell(n);
+  ring(n);
+  game.run("wait 200");
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 9);
+  EXPECT_FALSE(heard(d, "click"));
+  EXPECT_NEAR(bell(n)["x"].get<float>(), before["x"].get<float>(), 1.5) << "not rung";
+  for (const int next : {4, 2, 1, 3}) ring(next);
+  EXPECT_EQ(scene(), "Question26");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bells, Question25WrongFirst, testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Bell" + std::to_string(info.param); });
+
+TEST_F(Question25, TouchesOffTheBellsCostNothing) {
+  startRunAt("Question25");
+  game.run("tap 20 300\ntap 240 50\ntap 460 60\ntap 130 260");
+  EXPECT_EQ(lives(), 10);
+}
 
 }  // namespace
