@@ -79,7 +79,7 @@ struct SpotCheck {
 };
 
 const std::vector<SpotCheck> kSpotChecks = {
-    {2, {"orange", "green", "red", "blue"}},
+    {2, {"orange", "green", "red", "blue", "top to bottom"}},
     {3, {"10 times"}},
     {4, {"$42.13"}},
     {5, {"25th", "changes from play to play"}},
@@ -96,7 +96,7 @@ const std::vector<SpotCheck> kSpotChecks = {
     {20, {"\"Bake\"", "425", "Bake button"}},
     {21, {"orange", "green", "red", "blue"}},
     {22, {"\"snowman\"", "large", "medium", "onto the large", "third time", "small", "onto the medium", "on the right", "face", "hat", "on the left"}},
-    {23, {"5 times", "shake"}},
+    {23, {"5 times", "shake", "Santa's legs"}},
     {24, {"14 times", "15", "random"}},
     {25, {"$42.13", "4, 2, 1, 3"}},
     {26, {"12", "36"}},
@@ -104,7 +104,7 @@ const std::vector<SpotCheck> kSpotChecks = {
     {28, {"hook at the top", "\"string\"", "three"}},
     {29, {"fourth star"}},
     {30, {"missing", "bottom right"}},
-    {31, {"changes from play to play"}},
+    {31, {"berries", "changes from play to play"}},
     {32, {"seeds", "water glass", "\"Christmas\"", "candy cane"}},
     {33, {"sum", "change from play to play"}},
     {34, {"14 times", "14"}},
