@@ -52,6 +52,13 @@ inline json objectShowing(const json& d, const std::string& what) {
     if (o["image"] == what || o["text"] == what) return o;
   return nullptr;
 }
+// The first text of the dump that contains these words; null when none does.
+inline json textContaining(const json& d, const std::string& words) {
+  for (const auto& o : d["objects"])
+    if (o["text"].is_string() && o["text"].get<std::string>().find(words) != std::string::npos) return o;
+  return nullptr;
+}
+// Fully transparent objects are not listed: they count as alpha 0.
 inline float alphaOf(const json& d, const std::string& image) {
   const json o = objectShowing(d, image);
   return o.is_null() ? 0.0f : o["alpha"].get<float>();
@@ -93,6 +100,12 @@ inline HarnessOptions seeded(uint32_t seed) {
 class QuestionRun : public testing::Test {
  protected:
   explicit QuestionRun(uint32_t seed = 11) : game(seeded(seed), zorbicStartup) {}
+  // The mode is process-wide: a Mirror run ends with its test.
+  ~QuestionRun() override {
+    wantsMirrorMode = false;
+    playerMode = "normal";
+    undoMirrorMode();
+  }
 
   // A run as mode selection starts it (clock at 0 and running, the lives given, the HUD up), on the given scene,
   // with sounds on as the sound prompt's "Yes" leaves them.
@@ -104,6 +117,11 @@ class QuestionRun : public testing::Test {
     startMainTimer();
     showHUD();
     enter(scene);
+  }
+  void startMirrorRunAt(const std::string& scene) {
+    wantsMirrorMode = true;
+    playerMode = "mirror";
+    startRunAt(scene);
   }
   // Enters the scene afresh (a new instance, new random choices).
   void enter(const std::string& scene) {

@@ -14,117 +14,16 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "question_fixture.h"
 #include "support/harness.h"
 
 namespace {
 
-using nlohmann::json;
+using namespace qtest;
 
-// Where Question 20 leads, for as long as the real scene is not there: a bare scene carrying the HUD.
-class BareQuestion21 : public eng::Scene {
- public:
-  BareQuestion21() {
-    currentQuestion = 21;
-    view->insert(HUD);
-  }
-};
-
-void ensureQuestion21() {
-  if (!eng::hasScene("Question21")) eng::registerScene("Question21", [] { return std::make_unique<BareQuestion21>(); });
-}
-
-bool shows(const json& o, const std::string& what) { return o["image"] == what || o["text"] == what; }
-
-// The first object of the dump showing this image or text; null when nothing shows it.
-json objectShowing(const json& d, const std::string& what) {
-  for (const auto& o : d["objects"])
-    if (shows(o, what)) return o;
-  return nullptr;
-}
-
-std::vector<json> objectsShowing(const json& d, const std::string& what) {
-  std::vector<json> all;
-  for (const auto& o : d["objects"])
-    if (shows(o, what)) all.push_back(o);
-  return all;
-}
-
-// The first text of the dump that contains these words; null when none does.
-json textContaining(const json& d, const std::string& words) {
-  for (const auto& o : d["objects"])
-    if (o["text"].is_string() && o["text"].get<std::string>().find(words) != std::string::npos) return o;
-  return nullptr;
-}
-
-bool heard(const json& d, const std::string& cue) {
-  for (const auto& s : d["sounds"])
-    if (s == cue) return true;
-  return false;
-}
-
-// Fully transparent objects are not listed: they count as alpha 0.
-float alphaOf(const json& d, const std::string& what) {
-  const json o = objectShowing(d, what);
-  return o.is_null() ? 0.0f : o["alpha"].get<float>();
-}
-
-int timesHeard(const json& d, const std::string& cue) {
-  return static_cast<int>(std::count(d["sounds"].begin(), d["sounds"].end(), cue));
-}
-
-std::string at(float x, float y) {
-  std::ostringstream s;
-  s << x << ' ' << y;
-  return s.str();
-}
-std::string at(const json& o) { return at(o["x"].get<float>(), o["y"].get<float>()); }
-
-class QuestionsSixteenToTwenty : public testing::Test {
+class QuestionsSixteenToTwenty : public QuestionRun {
  protected:
-  QuestionsSixteenToTwenty() { ensureQuestion21(); }
-  // The mode is process-wide: a Mirror run ends with its test.
-  ~QuestionsSixteenToTwenty() override {
-    wantsMirrorMode = false;
-    playerMode = "normal";
-    undoMirrorMode();
-  }
-
-  // A run as mode selection starts it (clock at 0 and running, the lives given, the HUD up), on the given scene,
-  // with sounds on as the sound prompt's "Yes" leaves them.
-  void startRunAt(const std::string& scene, int lives = 10) {
-    game.run("wait 100");
-    shouldPlaySounds = true;
-    resetGameComponents();
-    setGameLives(lives);
-    startMainTimer();
-    showHUD();
-    enter(scene);
-  }
-  void startMirrorRunAt(const std::string& scene) {
-    wantsMirrorMode = true;
-    playerMode = "mirror";
-    startRunAt(scene);
-  }
-  // Into the scene again, with everything it draws at entry drawn afresh.
-  void enter(const std::string& scene) {
-    game.run("goto " + scene + "\nwait 100");  // touches wait for the change of scene to settle
-    game.dump();                               // what came before is not the scene's
-  }
-
-  json dump() { return game.dump(); }
-  std::string scene() { return dump()["scene"]; }
-  int lives() { return dump()["lives"]; }
-
-  json find(const std::string& what) {
-    const json o = objectShowing(dump(), what);
-    EXPECT_FALSE(o.is_null()) << what << " is not on screen";
-    return o;
-  }
-  void tapOn(const std::string& what) {
-    const json o = objectShowing(dump(), what);
-    ASSERT_FALSE(o.is_null()) << what << " is not on screen";
-    game.run("tap " + at(o));
-  }
+  QuestionsSixteenToTwenty() : QuestionRun(16) { ensureScenes(21, 21); }
 
   // With no lives left and a video to offer: watch it to the end, and the scene is built again.
   void continueAfterVideo() {
@@ -133,13 +32,6 @@ class QuestionsSixteenToTwenty : public testing::Test {
     game.run("video completed\nwait 100");
     ASSERT_EQ(dump()["continueOffer"], false);
   }
-
-  static HarnessOptions seeded() {
-    HarnessOptions o;
-    o.seed = 16;
-    return o;
-  }
-  Harness game{seeded(), zorbicStartup};
 };
 
 // ---------------- Question 16: the mug hides the Heat button ----------------
