@@ -39,8 +39,12 @@ class Question25 : public QuestionScene {
       bell->x = kFirstBellX + kBellStepX * static_cast<float>(n - 1);
       bell->y = kFirstBellY + kBellStepY * static_cast<float>(n - 1);
       eng::Image* image = eng::newImage(bell, "Bell.png", kBellSize, kBellSize);
-      eng::Text* number = eng::newText(bell, {.text = std::to_string(n), .x = 0, .y = kNumberBelowCentre, .font = TEXT,
-                                              .fontSize = 24, .align = eng::Align::Center});
+      eng::Text* number = eng::newText(bell, {.text = std::to_string(n),
+                                              .x = 0,
+                                              .y = kNumberBelowCentre,
+                                              .font = TEXT,
+                                              .fontSize = 24,
+                                              .align = eng::Align::Center});
       number->setFillColor(59, 38, 24);
       eng::physics::addBody(bell, *outlines.get("Bell"));
       image->setTouchHandler([this, n](const eng::Touch& t) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,17 @@ using namespace qtest;
 class QuestionsTwentyOneToTwentyFive : public QuestionRun {
  protected:
   QuestionsTwentyOneToTwentyFive() { ensureScenes(22, 26); }
+  ~QuestionsTwentyOneToTwentyFive() override {
+    wantsMirrorMode = false;
+    playerMode = "normal";
+  }
+
+  // A Mirror run: the whole picture flipped left to right.
+  void startMirroredRunAt(const std::string& scene) {
+    playerMode = "mirror";
+    wantsMirrorMode = true;
+    startRunAt(scene);
+  }
 
   void dragFrom(const json& o, float x, float y) { game.run("drag " + at(o["x"], o["y"]) + " " + at(x, y)); }
 };
@@ -99,6 +111,8 @@ struct WrongDrop {
   const char* why;
 };
 
+void PrintTo(const WrongDrop& w, std::ostream* os) { *os << w.why; }
+
 class Question21WrongClip : public QuestionsTwentyOneToTwentyFive, public testing::WithParamInterface<WrongDrop> {};
 
 TEST_P(Question21WrongClip, CostsALifeAndTheBulbFliesBack) {
@@ -123,13 +137,16 @@ TEST_P(Question21WrongClip, CostsALifeAndTheBulbFliesBack) {
   EXPECT_EQ(d["lives"], 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OtherColoursClips, Question21WrongClip,
-    testing::Values(WrongDrop{"Blue", 80, "blue on orange's clip"}, WrongDrop{"Orange", 399, "orange on blue's clip"},
-                    WrongDrop{"Red", 187, "red on green's clip"}, WrongDrop{"Green", 292, "green on red's clip"},
-                    // Its box one unit short of its own clip, reaching green's.
-                    WrongDrop{"Orange", 136, "orange just past its own clip"}),
-    [](const auto& info) { return std::string(info.param.colour) + std::to_string(static_cast<int>(info.param.dropX)); });
+INSTANTIATE_TEST_SUITE_P(OtherColoursClips, Question21WrongClip,
+                         testing::Values(WrongDrop{"Blue", 80, "blue on orange's clip"},
+                                         WrongDrop{"Orange", 399, "orange on blue's clip"},
+                                         WrongDrop{"Red", 187, "red on green's clip"},
+                                         WrongDrop{"Green", 292, "green on red's clip"},
+                                         // Its box one unit short of its own clip, reaching green's.
+                                         WrongDrop{"Orange", 136, "orange just past its own clip"}),
+                         [](const auto& info) {
+                           return std::string(info.param.colour) + std::to_string(static_cast<int>(info.param.dropX));
+                         });
 
 TEST_F(Question21, ABulbThatStillReachesItsOwnClipHangsEvenOverTheNextOne) {
   startRunAt("Question21");
@@ -180,6 +197,19 @@ TEST_F(Question21, AGrabbedBulbComesToTheFrontAndAHungOneCannotBeMoved) {
   d = dump();
   EXPECT_EQ(objectShowing(d, lit("Red"))["x"], 292) << "a hung bulb stays hung";
   EXPECT_EQ(d["lives"], 10);
+}
+
+TEST_F(Question21, InAMirrorRunTheClipsAreMirroredToo) {
+  startMirroredRunAt("Question21");
+  // On screen the orange bulb waits at the left and its clip lies at the right.
+  const json orange = objectShowing(dump(), unlit("Orange"));
+  EXPECT_EQ(orange["x"], WIDTH - 384);
+  for (const Bulb& b : kClipsInOrder) dragFrom(objectShowing(dump(), unlit(b.colour)), WIDTH - b.clipX, kOverWireY);
+  const json d = dump();
+  EXPECT_EQ(d["lives"], 10);
+  for (const Bulb& b : kClipsInOrder) EXPECT_EQ(objectShowing(d, lit(b.colour))["x"], WIDTH - b.clipX) << b.colour;
+  game.run("wait 3400");
+  EXPECT_EQ(scene(), "Question22");
 }
 
 // ---------------- Question 22 ----------------
@@ -275,6 +305,8 @@ struct Dressing {
   std::vector<std::string> order;
 };
 
+void PrintTo(const Dressing& d, std::ostream* os) { *os << d.name; }
+
 class Question22Dressing : public Question22, public testing::WithParamInterface<Dressing> {};
 
 TEST_P(Question22Dressing, FromRightToLeftInEitherOrderWithinEachStepThenQuestion23) {
@@ -296,9 +328,8 @@ TEST_P(Question22Dressing, FromRightToLeftInEitherOrderWithinEachStepThenQuestio
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, Question22Dressing,
-    testing::Values(
-        Dressing{"ArmFirst", {"right arm", "right glove", "face", "hat", "left arm", "left glove"}},
-        Dressing{"GloveFirst", {"right glove", "right arm", "hat", "face", "left glove", "left arm"}}),
+    testing::Values(Dressing{"ArmFirst", {"right arm", "right glove", "face", "hat", "left arm", "left glove"}},
+                    Dressing{"GloveFirst", {"right glove", "right arm", "hat", "face", "left glove", "left arm"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Question22, APartOutOfTurnCostsALifeAndStaysHidden) {
@@ -376,7 +407,8 @@ TEST_F(Question22, BeforeTheSnowmanStandsNoTouchReachesItsParts) {
   touchWord();
   stackMedium();
   dump();
-  for (const char* point : {"240 112", "240 77", "280 150", "289 131", "200 150", "191 131"}) game.run(std::string("tap ") + point);
+  for (const char* point : {"240 112", "240 77", "280 150", "289 131", "200 150", "191 131"})
+    game.run(std::string("tap ") + point);
   const json d = dump();
   EXPECT_EQ(d["lives"], 10);
   EXPECT_FALSE(heard(d, "click"));
@@ -493,6 +525,8 @@ struct LastLoss {
   const char* loss;     // the move that takes the last life
   const char* thenTry;  // what would otherwise cost or solve something under the offer
 };
+
+void PrintTo(const LastLoss& l, std::ostream* os) { *os << l.name; }
 
 class Question23LastLife : public Question23, public testing::WithParamInterface<LastLoss> {};
 
@@ -679,8 +713,8 @@ TEST_F(Question24, TheTitleLetsTouchesThroughToTheSnowflakeBeneathIt) {
 // ---------------- Question 25 and the bell's outline ----------------
 
 TEST(BellOutline, OneFixtureOfFiveCornersScaledOnceWithItsMaterialKept) {
-  const std::vector<eng::Point> corners = {{-42.5f, 40.5f}, {-27.5f, -18.5f}, {-2.5f, -45.5f}, {23.5f, -27.5f},
-                                           {41.5f, 40.5f}};
+  const std::vector<eng::Point> corners = {
+      {-42.5f, 40.5f}, {-27.5f, -18.5f}, {-2.5f, -45.5f}, {23.5f, -27.5f}, {41.5f, 40.5f}};
   for (const float scale : {1.0f, 2.0f, 0.5f}) {
     const auto bell = BellPhysics::physicsData(scale).get("Bell");
     ASSERT_TRUE(bell.has_value()) << scale;
@@ -711,8 +745,8 @@ class Question25 : public QuestionsTwentyOneToTwentyFive {
     json nearest = nullptr;
     float best = 1e9f;
     for (const json& b : objectsShowing(d, "Bell.png")) {
-      const float dist = std::hypot(b["x"].get<float>() - number["x"].get<float>(),
-                                    b["y"].get<float>() - number["y"].get<float>());
+      const float dist =
+          std::hypot(b["x"].get<float>() - number["x"].get<float>(), b["y"].get<float>() - number["y"].get<float>());
       if (dist < best) best = dist, nearest = b;
     }
     return nearest;
@@ -803,6 +837,19 @@ TEST_P(Question25WrongFirst, AnyBellButFourFirstCostsALifeAndStaysStill) {
 
 INSTANTIATE_TEST_SUITE_P(Bells, Question25WrongFirst, testing::Values(1, 2, 3),
                          [](const auto& info) { return "Bell" + std::to_string(info.param); });
+
+TEST_F(Question25, InAMirrorRunBellOneHangsAtTheRightAndARungBellSwingsLeft) {
+  startMirroredRunAt("Question25");
+  EXPECT_NEAR(bell(1)["x"].get<float>(), WIDTH - 75, 1.5);
+  const float before = bell(4)["x"];
+  ring(4);
+  game.run("wait 150");
+  EXPECT_LT(bell(4)["x"].get<float>(), before - 5);
+  for (const int n : {2, 1, 3}) ring(n);
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question26");
+  EXPECT_EQ(d["lives"], 10);
+}
 
 TEST_F(Question25, TouchesOffTheBellsCostNothing) {
   startRunAt("Question25");
