@@ -15,10 +15,6 @@ constexpr float kMargin = 30;       // the icicles hang at least this far from t
 constexpr int kReleaseMs = 600;     // one more icicle drops every 600 ms
 constexpr float kFallSpeed = 6;     // units per frame
 constexpr float kGoneBelow = 20;    // its top edge this far below the visible area: it has fallen
-constexpr float kBurstRadius = 25;
-constexpr float kBurstGrowth = 6;
-constexpr int kBurstMs = 200;
-constexpr eng::Color kIce{208, 238, 240};
 
 enum class Fall { Hanging, Falling, Stopped };
 
@@ -72,21 +68,8 @@ class Question12 : public QuestionScene {
     helperfunctions::showPop(icicle, [this, icicle] {
       icicle->alpha = 0;
       completionCheck();
-      burstAt(icicle->x, icicle->y);
+      icePuffAt(icicle->x, icicle->y);
     });
-  }
-
-  // A puff of ice where a caught icicle was.
-  void burstAt(float x, float y) {
-    eng::Circle* burst = eng::newCircle(view, x, y, kBurstRadius);
-    burst->setFillColor(kIce);
-    eng::Tween puff;
-    puff.time = kBurstMs;
-    puff.xScale = kBurstGrowth;
-    puff.yScale = kBurstGrowth;
-    puff.alpha = 0.0f;
-    puff.onComplete = [burst] { burst->removeSelf(); };
-    eng::transitionTo(burst, std::move(puff));
   }
 
   // Caught and fallen icicles count alike: once all five have dropped and none is still falling, on.

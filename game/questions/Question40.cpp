@@ -17,10 +17,6 @@ constexpr int kThrowEveryMs = 600;
 constexpr int kThrows = 8;
 constexpr int kFlightMs = 1200;
 constexpr int kSceneMs = 6200;
-constexpr float kPuffRadius = 25;
-constexpr float kPuffGrowth = 6;
-constexpr int kPuffMs = 200;
-constexpr eng::Color kIce{208, 238, 240};
 
 // Launch points 1 to 3: above the screen, right of it, left of it.
 eng::Point launchPoint(int number) {
@@ -74,23 +70,10 @@ class Question40 : public QuestionScene {
   }
 
   void smash(eng::Image* ball, eng::Handle flight) {
-    puffAt(ball->x, ball->y);
+    icePuffAt(ball->x, ball->y);
     playSound("click");
     flight.cancel();
     ball->removeSelf();
-  }
-
-  // A puff of ice where a snowball was smashed.
-  void puffAt(float x, float y) {
-    eng::Circle* puff = eng::newCircle(view, x, y, kPuffRadius);
-    puff->setFillColor(kIce);
-    eng::Tween burst;
-    burst.time = kPuffMs;
-    burst.xScale = kPuffGrowth;
-    burst.yScale = kPuffGrowth;
-    burst.alpha = 0.0f;
-    burst.onComplete = [puff] { puff->removeSelf(); };
-    eng::transitionTo(puff, std::move(burst));
   }
 
   // With the last life gone nothing more is thrown, nothing flies on, and the scene does not move on by itself.

@@ -223,3 +223,17 @@ eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& 
   text->setFillColor(255, 255, 255);
   return button;
 }
+
+void QuestionScene::icePuffAt(float x, float y) {
+  constexpr float kRadius = 25, kGrowth = 6;
+  constexpr int kFadeMs = 200;
+  eng::Circle* puff = eng::newCircle(view, x, y, kRadius);
+  puff->setFillColor(208, 238, 240);
+  eng::Tween fade;
+  fade.time = kFadeMs;
+  fade.xScale = kGrowth;
+  fade.yScale = kGrowth;
+  fade.alpha = 0.0f;
+  fade.onComplete = [puff] { puff->removeSelf(); };
+  eng::transitionTo(puff, std::move(fade));
+}

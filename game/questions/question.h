@@ -79,6 +79,10 @@ class QuestionScene : public eng::Scene {
   void addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
                    std::function<void()> onGrab = nullptr);
 
+  // A puff of ice where something was caught or smashed: a pale ice-blue circle of radius 25 that grows to six
+  // times its size while it fades out in 200 ms, then goes.
+  void icePuffAt(float x, float y);
+
   // ---- counting riddles ----
   struct CounterButtonSpec {
     float x = 0, y = 0;
