@@ -141,6 +141,13 @@ class QuestionRun : public testing::Test {
   }
   // With its last life gone the player takes the continue: a watched video rebuilds the scene.
   void takeTheContinue() { game.run("tap " + at(find("ButtonRed.png")) + "\nvideo completed\nwait 100"); }
+  // The same, checking that the offer was up and is gone.
+  void continueAfterVideo() {
+    ASSERT_EQ(dump()["continueOffer"], true);
+    tapOn("Watch Video Ad");
+    game.run("video completed\nwait 100");
+    ASSERT_EQ(dump()["continueOffer"], false);
+  }
 
   void tapAt(const json& o) { game.run("tap " + at(o["x"], o["y"])); }
   void tapOn(const std::string& what) {

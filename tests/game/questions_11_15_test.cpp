@@ -23,17 +23,6 @@ using namespace qtest;
 class QuestionsElevenToFifteen : public QuestionRun {
  protected:
   QuestionsElevenToFifteen() { ensureScenes(12, 16); }
-  ~QuestionsElevenToFifteen() override {
-    wantsMirrorMode = false;
-    playerMode = "normal";
-  }
-
-  // A Mirror run: the whole picture flipped left to right.
-  void startMirroredRunAt(const std::string& scene) {
-    playerMode = "mirror";
-    wantsMirrorMode = true;
-    startRunAt(scene);
-  }
 };
 
 // ---------------- Question 11 ----------------
@@ -411,7 +400,7 @@ TEST_F(Wreath, TheNailOnTheDoorThenTheWreathOnTheNail) {
 }
 
 TEST_F(Wreath, InAMirrorRunTheNailPokesInFromTheRight) {
-  startMirroredRunAt("Question13");
+  startMirrorRunAt("Question13");
   const json n = nail();
   EXPECT_NEAR(boxOf(n).xMin, maxVisibleX - 19.5f, 0.01);
   dragNailTo(WIDTH - kZoneX, 110);
@@ -552,7 +541,7 @@ TEST_F(Elves, PurpleGreenRedThenTheWordYellow) {
 }
 
 TEST_F(Elves, InAMirrorRunTheWordYellowIsWhereTheFlippedTitleShowsIt) {
-  startMirroredRunAt("Question14");
+  startMirrorRunAt("Question14");
   for (const char* colour : {"Purple", "Green", "Red"}) tapElf(colour);
   // The end of the title now lies at the left of the screen: the word's spot, read from the screen.
   const json d = dump();
@@ -770,7 +759,7 @@ TEST_P(PresentsSolved, TheThreePrimaryColoursGoDownTheChimney) {
 INSTANTIATE_TEST_SUITE_P(Seeds, PresentsSolved, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 TEST_F(Presents, InAMirrorRunTheyGoDownTheFlippedChimney) {
-  startMirroredRunAt("Question15");
+  startMirrorRunAt("Question15");
   chimneyOnScreenX_ = WIDTH - kChimneyX;
   std::vector<std::string> left = {"Blue", "Red", "Yellow"};
   for (int attempt = 0; attempt < 9 && !left.empty(); ++attempt) {

@@ -24,14 +24,6 @@ using namespace qtest;
 class QuestionsSixteenToTwenty : public QuestionRun {
  protected:
   QuestionsSixteenToTwenty() : QuestionRun(16) { ensureScenes(21, 21); }
-
-  // With no lives left and a video to offer: watch it to the end, and the scene is built again.
-  void continueAfterVideo() {
-    ASSERT_EQ(dump()["continueOffer"], true);
-    tapOn("Watch Video Ad");
-    game.run("video completed\nwait 100");
-    ASSERT_EQ(dump()["continueOffer"], false);
-  }
 };
 
 // ---------------- Question 16: the mug hides the Heat button ----------------

@@ -21,17 +21,6 @@ using namespace qtest;
 class QuestionsTwentyOneToTwentyFive : public QuestionRun {
  protected:
   QuestionsTwentyOneToTwentyFive() { ensureScenes(22, 26); }
-  ~QuestionsTwentyOneToTwentyFive() override {
-    wantsMirrorMode = false;
-    playerMode = "normal";
-  }
-
-  // A Mirror run: the whole picture flipped left to right.
-  void startMirroredRunAt(const std::string& scene) {
-    playerMode = "mirror";
-    wantsMirrorMode = true;
-    startRunAt(scene);
-  }
 
   void dragFrom(const json& o, float x, float y) { game.run("drag " + at(o["x"], o["y"]) + " " + at(x, y)); }
 };
@@ -200,7 +189,7 @@ TEST_F(Question21, AGrabbedBulbComesToTheFrontAndAHungOneCannotBeMoved) {
 }
 
 TEST_F(Question21, InAMirrorRunTheClipsAreMirroredToo) {
-  startMirroredRunAt("Question21");
+  startMirrorRunAt("Question21");
   // On screen the orange bulb waits at the left and its clip lies at the right.
   const json orange = objectShowing(dump(), unlit("Orange"));
   EXPECT_EQ(orange["x"], WIDTH - 384);
@@ -839,7 +828,7 @@ INSTANTIATE_TEST_SUITE_P(Bells, Question25WrongFirst, testing::Values(1, 2, 3),
                          [](const auto& info) { return "Bell" + std::to_string(info.param); });
 
 TEST_F(Question25, InAMirrorRunBellOneHangsAtTheRightAndARungBellSwingsLeft) {
-  startMirroredRunAt("Question25");
+  startMirrorRunAt("Question25");
   EXPECT_NEAR(bell(1)["x"].get<float>(), WIDTH - 75, 1.5);
   const float before = bell(4)["x"];
   ring(4);

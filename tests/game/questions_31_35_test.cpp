@@ -19,18 +19,6 @@ using namespace qtest;
 class QuestionsThirtyOneToThirtyFive : public QuestionRun {
  protected:
   explicit QuestionsThirtyOneToThirtyFive(uint32_t seed = 31) : QuestionRun(seed) { ensureScenes(32, 36); }
-  ~QuestionsThirtyOneToThirtyFive() override {
-    wantsMirrorMode = false;
-    playerMode = "normal";
-  }
-
-  // With no lives left and a video to offer: watch it to the end, and the scene is built again.
-  void continueAfterVideo() {
-    ASSERT_EQ(dump()["continueOffer"], true);
-    tapOn("Watch Video Ad");
-    game.run("video completed\nwait 100");
-    ASSERT_EQ(dump()["continueOffer"], false);
-  }
 };
 
 // ---------------- Question 31: the odd holly ----------------
