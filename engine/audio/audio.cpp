@@ -137,6 +137,18 @@ std::optional<std::string> musicPlaying() {
 
 bool hasDevice() { return as().device; }
 
+void pauseAll() {
+  if (!as().device) return;
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+void resumeAll() {
+  if (!as().device) return;
+  Mix_Resume(-1);
+  Mix_ResumeMusic();
+}
+
 std::vector<std::string> takePlayed() {
   std::vector<std::string> out;
   out.swap(as().played);

@@ -24,6 +24,9 @@ void stopMusic();
 std::optional<std::string> musicPlaying();
 
 bool hasDevice();
+// While the application is suspended nothing sounds: effects and music pause, and go on where they were.
+void pauseAll();
+void resumeAll();
 // Labels of the effects played since the last call (the protocol's dump drains it).
 std::vector<std::string> takePlayed();
 

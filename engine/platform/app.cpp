@@ -81,12 +81,14 @@ void sendAppEvent(AppEvent e) {
 void suspend() {
   if (state().suspended) return;
   state().suspended = true;
+  audio::pauseAll();
   sendAppEvent(AppEvent::Suspend);
 }
 
 void resume() {
   if (!state().suspended) return;
   state().suspended = false;
+  audio::resumeAll();
   sendAppEvent(AppEvent::Resume);
 }
 
