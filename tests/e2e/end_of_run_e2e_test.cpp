@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/startup.h"
+#include "scripts.h"
 #include "support/harness.h"
 
 namespace {
@@ -17,11 +15,7 @@ using nlohmann::json;
 
 // The recorded run up to the moment Question 5 is on screen.
 std::string scriptToQuestion5() {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "scripts" / "questions_1_5.txt";
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
+  const std::string all = e2e::readScript("questions_1_5.txt");
   return all.substr(0, all.find("# Question 5"));
 }
 

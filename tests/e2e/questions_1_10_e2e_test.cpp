@@ -15,35 +15,14 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "scripts.h"
 #include "support/harness.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Where Question 10 leads, for as long as the next scene is not there: a bare scene that counts itself like a
-// question and carries the HUD.
-class BareQuestion11 : public eng::Scene {
- public:
-  BareQuestion11() {
-    ++numberOfQuestions;
-    currentQuestion = 11;
-    view->insert(HUD);
-  }
-};
-
-void ensureQuestion11() {
-  if (!eng::hasScene("Question11"))
-    eng::registerScene("Question11", [] { return std::make_unique<BareQuestion11>(); });
-}
-
-std::string readScript(const char* name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using e2e::readScript;
 
 // The script's lines from the one that starts with `from` (included) up to the one that starts with `to`
 // (excluded; empty: to the end).
@@ -83,7 +62,6 @@ const std::vector<std::string> kRoad = {"Question1", "Question2", "Question3", "
                                         "Question7", "Question8", "Question9", "Question10", "Question11"};
 
 TEST(QuestionsOneToTen, AFreshRunSolvesThemInOrderKeepingEveryLife) {
-  ensureQuestion11();
   const std::string script = readScript("questions_1_10.txt");
   ASSERT_FALSE(script.empty());
 
@@ -106,7 +84,6 @@ TEST(QuestionsOneToTen, AFreshRunSolvesThemInOrderKeepingEveryLife) {
 // The second half of the script under other seeds: the red button of Question 9 lies under other stars, and the
 // script still finds it.
 TEST(QuestionsSixToTen, TheScriptNeedsNoKnowledgeOfTheSeed) {
-  ensureQuestion11();
   const std::string script = readScript("questions_1_10.txt");
   const std::vector<std::string> road(kRoad.begin() + 5, kRoad.end());
   std::set<int> hidingStars;

@@ -13,30 +13,14 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "scripts.h"
 #include "support/harness.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Where Question 5 leads, for as long as the next scenes are not there yet: a bare scene that counts itself like
-// a question and carries the HUD.
-class BareQuestion6 : public eng::Scene {
- public:
-  BareQuestion6() {
-    ++numberOfQuestions;
-    currentQuestion = 6;
-    view->insert(HUD);
-  }
-};
-
-std::string readScript(const char* name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using e2e::readScript;
 
 // The day the calendar of Question 5 shows, or 0.
 int dayShown(const json& d) {
@@ -48,7 +32,6 @@ int dayShown(const json& d) {
 }
 
 TEST(QuestionsOneToFive, AFreshRunSolvesThemInOrderKeepingEveryLife) {
-  if (!eng::hasScene("Question6")) eng::registerScene("Question6", [] { return std::make_unique<BareQuestion6>(); });
   const std::string script = readScript("questions_1_5.txt");
   ASSERT_FALSE(script.empty());
 

@@ -20,23 +20,6 @@ namespace qtest {
 
 using nlohmann::json;
 
-// A bare scene that counts itself like a question and carries the HUD: where a block's last question leads while
-// the next scenes are not in this build.
-class BareQuestion : public eng::Scene {
- public:
-  explicit BareQuestion(int n) {
-    ++numberOfQuestions;
-    currentQuestion = n;
-    view->insert(HUD);
-  }
-};
-inline void ensureScenes(int first, int last) {
-  for (int n = first; n <= last; ++n) {
-    const std::string name = "Question" + std::to_string(n);
-    if (!eng::hasScene(name)) eng::registerScene(name, [n] { return std::make_unique<BareQuestion>(n); });
-  }
-}
-
 inline std::string str(const json& v) { return v.is_string() ? v.get<std::string>() : ""; }
 
 // Every object of the dump showing this image or text, bottom to top.

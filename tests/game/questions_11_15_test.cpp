@@ -20,10 +20,7 @@ namespace {
 
 using namespace qtest;
 
-class QuestionsElevenToFifteen : public QuestionRun {
- protected:
-  QuestionsElevenToFifteen() { ensureScenes(12, 16); }
-};
+using QuestionsElevenToFifteen = QuestionRun;
 
 // ---------------- Question 11 ----------------
 

@@ -23,7 +23,7 @@ using namespace qtest;
 
 class QuestionsSixteenToTwenty : public QuestionRun {
  protected:
-  QuestionsSixteenToTwenty() : QuestionRun(16) { ensureScenes(21, 21); }
+  QuestionsSixteenToTwenty() : QuestionRun(16) {}
 };
 
 // ---------------- Question 16: the mug hides the Heat button ----------------

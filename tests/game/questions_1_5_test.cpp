@@ -24,8 +24,6 @@ using namespace qtest;
 
 class FirstQuestions : public QuestionRun {
  protected:
-  FirstQuestions() { ensureScenes(6, 6); }
-
   // ---- Question 3 ----
   struct PresentView {
     std::string image;

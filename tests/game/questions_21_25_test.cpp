@@ -20,8 +20,6 @@ using namespace qtest;
 
 class QuestionsTwentyOneToTwentyFive : public QuestionRun {
  protected:
-  QuestionsTwentyOneToTwentyFive() { ensureScenes(22, 26); }
-
   void dragFrom(const json& o, float x, float y) { game.run("drag " + at(o["x"], o["y"]) + " " + at(x, y)); }
 };
 

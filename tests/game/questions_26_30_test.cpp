@@ -38,7 +38,7 @@ float whiteOutAlpha(const json& d) {
 
 class QuestionsTwentySixToThirty : public QuestionRun {
  protected:
-  QuestionsTwentySixToThirty() : QuestionRun(26) { ensureScenes(27, 31); }
+  QuestionsTwentySixToThirty() : QuestionRun(26) {}
 
   json find(const std::string& what) {
     const json o = objectShowing(dump(), what);

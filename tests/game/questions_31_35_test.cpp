@@ -18,7 +18,7 @@ using namespace qtest;
 
 class QuestionsThirtyOneToThirtyFive : public QuestionRun {
  protected:
-  explicit QuestionsThirtyOneToThirtyFive(uint32_t seed = 31) : QuestionRun(seed) { ensureScenes(32, 36); }
+  explicit QuestionsThirtyOneToThirtyFive(uint32_t seed = 31) : QuestionRun(seed) {}
 };
 
 // ---------------- Question 31: the odd holly ----------------

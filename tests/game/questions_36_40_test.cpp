@@ -22,7 +22,7 @@ using namespace qtest;
 
 class LaterQuestions : public QuestionRun {
  protected:
-  explicit LaterQuestions(uint32_t seed = 11) : QuestionRun(seed) { ensureScenes(37, 41); }
+  explicit LaterQuestions(uint32_t seed = 11) : QuestionRun(seed) {}
 
   json find(const std::string& what) {
     const json o = objectShowing(dump(), what);
@@ -551,7 +551,6 @@ TEST(Question39OnAWideScreen, TakesMoreStrides) {
   wide.width = 1920;
   wide.height = 1080;
   Harness game(wide, zorbicStartup);
-  qtest::ensureScenes(40, 40);
   game.run("wait 100");
   resetGameComponents();
   setGameLives(10);

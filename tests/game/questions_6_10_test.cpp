@@ -23,7 +23,7 @@ using namespace qtest;
 
 class NextQuestions : public QuestionRun {
  protected:
-  explicit NextQuestions(uint32_t seed = 11) : QuestionRun(seed) { ensureScenes(11, 11); }
+  explicit NextQuestions(uint32_t seed = 11) : QuestionRun(seed) {}
 };
 
 // ---------------- Question 6 ----------------
