@@ -24,8 +24,7 @@ long long storedNumber(const char* key) { return settings::loadNumber(key).value
 
 }  // namespace
 
-void zorbicStartup() {
-  // 1. Screen metrics.
+void readScreenMetrics() {
   const eng::Screen& screen = eng::screen();
   WIDTH = screen.width;
   HEIGHT = screen.height;
@@ -33,6 +32,11 @@ void zorbicStartup() {
   minVisibleX = screen.minVisibleX;
   maxVisibleY = screen.maxVisibleY;
   maxVisibleX = screen.maxVisibleX;
+}
+
+void zorbicStartup() {
+  // 1. Screen metrics.
+  readScreenMetrics();
 
   // 2. Font, standard background, platform flags cleared.
   TEXT = "123Marker";

@@ -1,7 +1,6 @@
 // Question 17: how many points has the poinsettia? It swings round and back while the player counts its 25 points
 // and sets the counter; Submit with any other count costs a life.
 
-#include <array>
 #include <string>
 
 #include "questions/question.h"
@@ -12,12 +11,6 @@ constexpr int kPoints = 25;
 constexpr float kSpinStep = 0.8f;  // degrees per frame
 constexpr float kControlsX = 340;
 
-// The arrow points up; turned, it points down.
-struct Arrow {
-  float y, rotation;
-  int step;
-};
-constexpr std::array<Arrow, 2> kArrows = {{{90, 0, +1}, {210, 180, -1}}};
 
 }  // namespace
 
@@ -28,12 +21,11 @@ class Question17 : public QuestionScene {
     flower_->x = 140;
     flower_->y = HEIGHT / 2 + 15;
 
-    addArrow(kArrows[0]);
     countText_ = eng::newText(view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 100,
                                      .align = eng::Align::Center});
     countText_->xScale = countText_->yScale = 0.5f;
     countText_->setFillColor(0, 200, 0);
-    addArrow(kArrows[1]);
+    addUpDownArrows(kControlsX, count_, countText_);
 
     submit_ = addActionButton(kControlsX, 270, "Submit", 24, [this] { onSubmit(); });
 
@@ -42,10 +34,6 @@ class Question17 : public QuestionScene {
   }
 
  private:
-  void addArrow(const Arrow& a) {
-    addCounterButton({.x = kControlsX, .y = a.y, .rotation = a.rotation, .step = a.step}, count_, countText_);
-  }
-
   // From 0 to 360 degrees and back again, without end.
   void turnFlower() {
     flower_->rotation += spinStep_;

@@ -15,12 +15,6 @@ constexpr std::array<float, 3> kSnowflakeDx = {-170, -70, 30};  // from the scre
 constexpr float kControlsX = 400;
 constexpr float kSubmitBelowCentre = 100;
 
-// The arrow points up; turned, it points down.
-struct Arrow {
-  float y, rotation;
-  int step;
-};
-constexpr std::array<Arrow, 2> kArrows = {{{90, 0, +1}, {210, 180, -1}}};
 
 }  // namespace
 
@@ -33,11 +27,10 @@ class Question34 : public QuestionScene {
       flake->y = HEIGHT / 2;
     }
 
-    addArrow(kArrows[0]);
     countText_ = eng::newText(
         view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 50, .align = eng::Align::Center});
     countText_->setFillColor(0, 200, 0);
-    addArrow(kArrows[1]);
+    addUpDownArrows(kControlsX, count_, countText_);
 
     submit_ = addActionButton(WIDTH / 2, HEIGHT / 2 + kSubmitBelowCentre, "Submit", 24, [this] { onSubmit(); });
 
@@ -45,11 +38,6 @@ class Question34 : public QuestionScene {
   }
 
  private:
-  // Never below 0, and no limit above.
-  void addArrow(const Arrow& a) {
-    addCounterButton({.x = kControlsX, .y = a.y, .rotation = a.rotation, .step = a.step}, count_, countText_);
-  }
-
   void onSubmit() {
     helperfunctions::showObjectFlash(submit_);
     if (count_ == kSnowflakesTapped) {

@@ -206,6 +206,11 @@ eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& 
   return button;
 }
 
+void QuestionScene::addUpDownArrows(float x, int& count, eng::Text*& shown) {
+  addCounterButton({.x = x, .y = 90, .rotation = 0, .step = +1}, count, shown);
+  addCounterButton({.x = x, .y = 210, .rotation = 180, .step = -1}, count, shown);
+}
+
 eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& label, float labelSize,
                                            std::function<void()> onPress, float yScale) {
   eng::Image* button = eng::newImage(view, "ButtonRed.png", 160, 60);

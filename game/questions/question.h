@@ -94,6 +94,8 @@ class QuestionScene : public eng::Scene {
   // An arrow button that changes `count` by its step: the button flashes, "click" plays, `shown` shows the new
   // count and pops. With floorAtZero the count never goes below 0. `count` and `shown` are members of the scene.
   eng::Image* addCounterButton(const CounterButtonSpec& spec, int& count, eng::Text*& shown, bool floorAtZero = true);
+  // The usual pair: an up arrow (+1) at y = 90 and a down arrow (-1) at y = 210, at x; the count never below 0.
+  void addUpDownArrows(float x, int& count, eng::Text*& shown);
   // A red button squeezed to 0.7 of its width, with its white label (made at twice its size and shown at half; it
   // takes no touches, so a touch on it reaches the button). The action runs on began.
   eng::Image* addActionButton(float x, float y, const std::string& label, float labelSize,

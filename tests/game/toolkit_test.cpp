@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/startup.h"
 #include "eng.h"
 #include "questions/helperfunctions.h"
 
@@ -22,13 +23,7 @@ class Toolkit : public testing::Test {
     o.width = 1920;
     o.height = 1080;
     eng::platform::startHeadless(o, [] {
-      const eng::Screen& s = eng::screen();
-      WIDTH = s.width;
-      HEIGHT = s.height;
-      minVisibleX = s.minVisibleX;
-      minVisibleY = s.minVisibleY;
-      maxVisibleX = s.maxVisibleX;
-      maxVisibleY = s.maxVisibleY;
+      readScreenMetrics();
       installDraggableExtension();
     });
   }
