@@ -6,13 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "support/harness.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -50,15 +50,13 @@ bool shows(const json& d, const std::string& what) {
 class SaveFolder {
  public:
   explicit SaveFolder(const settings::Table& save)
-      : dir_(std::filesystem::temp_directory_path() / ("zorbic_run_end_" + std::to_string(std::random_device{}()))) {
-    std::filesystem::create_directories(dir_);
+      : dir_("zorbic-run-end") {
     std::ofstream(dir_ / settings::kSaveFile) << settings::encode(save);
   }
-  ~SaveFolder() { std::filesystem::remove_all(dir_); }
   std::string path() const { return dir_.string(); }
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempFolder dir_;
 };
 
 struct GradedRun {

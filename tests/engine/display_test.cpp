@@ -15,6 +15,7 @@
 #include "eng.h"
 #include "display/fonts.h"
 #include "internal.h"
+#include "support/tempfolder.h"
 
 namespace eng {
 namespace {
@@ -574,8 +575,6 @@ class ImageRenderTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("zorbic-image-test-" + std::to_string(SDL_GetTicks64()));
-    std::filesystem::create_directories(folder_);
     const char* old = std::getenv("ZORBIC_ASSETS");
     if (old != nullptr) oldAssets_ = old;
     SDL_setenv("ZORBIC_ASSETS", folder_.string().c_str(), 1);
@@ -589,7 +588,6 @@ class ImageRenderTest : public RenderTest {
     } else {
       SDL_setenv("ZORBIC_ASSETS", oldAssets_.c_str(), 1);
     }
-    std::filesystem::remove_all(folder_);
   }
   // A picture whose left half is opaque in the colour and whose right half is clear.
   void writePicture(const std::string& name, uint32_t rgb) {
@@ -602,7 +600,7 @@ class ImageRenderTest : public RenderTest {
     SDL_FreeSurface(s);
   }
 
-  std::filesystem::path folder_;
+  testsupport::TempFolder folder_{"zorbic-image-test"};
   std::string oldAssets_;
 };
 

@@ -151,9 +151,9 @@ TEST_F(Hud, ASceneThatDropsTheHudDoesNotTakeTheRunWithIt) {
   showHUD();
   loseLife(1);
   EXPECT_EQ(getLives(), 3);
-  // Gone with the scene, or kept by the engine for the next one: either way what the dump shows is true.
   const auto hud = dump()["hud"];
-  if (!hud.is_null()) EXPECT_EQ(hud["lives"], "Lives: 3");
+  ASSERT_FALSE(hud.is_null()) << "the HUD is on screen";
+  EXPECT_EQ(hud["lives"], "Lives: 3");
 }
 
 using LoseLife = Game;

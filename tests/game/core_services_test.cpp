@@ -10,6 +10,7 @@
 #include "core/admanager.h"
 #include "core/config.h"
 #include "core/globals.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -137,17 +138,13 @@ TEST(ServiceSettings, PlaceholdersHaveTheFormsOfRealKeysAndIds) {
 class ConfigFolder : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("zorbic-config-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir_);
-    setenv("ZORBIC_CONFIG", dir_.c_str(), 1);
+    setenv("ZORBIC_CONFIG", dir_.string().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("ZORBIC_CONFIG");
-    std::filesystem::remove_all(dir_);
   }
   void write(const std::string& name, const std::string& content) { std::ofstream(dir_ / name) << content; }
-  std::filesystem::path dir_;
+  testsupport::TempFolder dir_{"zorbic-config"};
 };
 
 TEST_F(ConfigFolder, ReadsDottedKeysAsText) {

@@ -7,21 +7,11 @@
 
 #include "platform/platform.h"
 
-namespace {
-
-std::string freshTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zorbic-docs-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the documents");
-  return pattern;
-}
-
-}  // namespace
-
 Harness::Harness(HarnessOptions o, std::function<void()> startup) {
   documentsDir_ = o.documentsDir;
   if (documentsDir_.empty()) {
-    documentsDir_ = freshTempDir();
-    ownsDocuments_ = true;
+    ownDocuments_ = std::make_unique<testsupport::TempFolder>("zorbic-docs");
+    documentsDir_ = ownDocuments_->string();
   }
   eng::platform::Options opts;
   opts.headless = true;
@@ -41,10 +31,6 @@ Harness::~Harness() {
   eng::platform::shutdown();
   eng::platform::setProtocolOutput(nullptr);
   eng::platform::setProtocolErrorOutput(nullptr);
-  if (ownsDocuments_) {
-    std::error_code ec;
-    std::filesystem::remove_all(documentsDir_, ec);
-  }
 }
 
 void Harness::run(const std::string& lines) {

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "support/tempfolder.h"
 
 struct HarnessOptions {
   uint32_t seed = 1;
@@ -39,6 +42,6 @@ struct Harness {
  private:
   std::vector<std::string> output_, errors_;
   std::string documentsDir_;
-  bool ownsDocuments_ = false;
+  std::unique_ptr<testsupport::TempFolder> ownDocuments_;  // when no folder was given
   int lineNumber_ = 0;
 };
