@@ -123,20 +123,30 @@ void setTouchBlockedLayer(const Group* layer, bool blocked) {
   if (blocked && layer != nullptr) layers.emplace_back(layer);
 }
 
-// True when a touch at the object's place reaches its handler, or that of a group it belongs to.
+// True when a touch at the object's centre would be handed first to its handler, or to that of a group it belongs
+// to: nothing that takes touches lies over it there (an alert's veil, a dragged piece), and no other object holds
+// the focus. Whether a handler above would pass the touch on cannot be known without calling it, so it counts as
+// covering.
 bool isTouchable(const DisplayObject& obj) {
   if (RefBase(&obj).getObject() == nullptr) return false;
   const DisplayObject& root = detail::rootOf(obj);
   if (&root != &stage() && &root != &overlay()) return false;
   if (!ancestorsVisible(obj) || isBlocked(obj)) return false;
   if (obj.kind() != Kind::Group && !takesTouches(obj)) return false;
+  const DisplayObject* handler = nullptr;
+  for (const DisplayObject* p = &obj; p != nullptr && handler == nullptr; p = p->parent())
+    if (p->hasTouchHandler() && takesTouches(*p)) handler = p;
+  if (handler == nullptr) return false;
+  if (const DisplayObject* held = touchState().focus.getObject()) return held == handler;
   Bounds b = obj.contentBounds();
   Point centre{b.centerX(), b.centerY()};
-  for (const DisplayObject* p = obj.parent(); p != nullptr; p = p->parent())
-    if (detail::clipsChildren(*p) && !insideBox(detail::toContentTransform(*p), detail::clipBox(*p), centre))
-      return false;
-  for (const DisplayObject* p = &obj; p != nullptr; p = p->parent())
-    if (p->hasTouchHandler() && takesTouches(*p)) return true;
+  std::vector<RefBase> hits;
+  collectHits(overlay(), {}, centre, hits);
+  collectHits(stage(), {}, centre, hits);
+  for (const RefBase& ref : hits) {
+    const DisplayObject* o = ref.getObject();
+    if (o != nullptr && o->hasTouchHandler()) return o == handler;
+  }
   return false;
 }
 

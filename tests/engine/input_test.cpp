@@ -253,18 +253,18 @@ TEST_F(InputTest, ABlockedLayerSwallowsTouchesMeantForItOnly) {
 }
 
 TEST_F(InputTest, TouchableTellsWhetherATouchWouldReachAHandler) {
-  Rect* plain = newRect(nullptr, 10, 10, 10, 10);
-  Rect* button = target(nullptr, "button", 50, 50, 10, 10);
-  Rect* catcher = target(nullptr, "catcher", 240, 160, 480, 320);
+  Rect* catcher = target(nullptr, "catcher", 240, 160, 480, 320);  // under everything, as a miss catcher lies
   catcher->isVisible = false;
   catcher->isHitTestable = true;
+  Rect* plain = newRect(nullptr, 10, 10, 10, 10);
+  Rect* button = target(nullptr, "button", 50, 50, 10, 10);
   Rect* unseen = target(nullptr, "unseen", 50, 50, 10, 10);
   unseen->alpha = 0;
   Group* g = newGroup();
   g->setTouchHandler([](const Touch&) { return true; });
   Rect* part = newRect(g, 100, 100, 10, 10);
   Group* blocked = newGroup();
-  Rect* blockedButton = target(blocked, "blocked", 50, 50, 10, 10);
+  Rect* blockedButton = target(blocked, "blocked", 150, 50, 10, 10);
   setTouchBlockedLayer(blocked, true);
   EXPECT_FALSE(isTouchable(*plain));
   EXPECT_TRUE(isTouchable(*button));
@@ -272,6 +272,18 @@ TEST_F(InputTest, TouchableTellsWhetherATouchWouldReachAHandler) {
   EXPECT_FALSE(isTouchable(*unseen));
   EXPECT_TRUE(isTouchable(*part)) << "a touch on it reaches its group's handler";
   EXPECT_FALSE(isTouchable(*blockedButton));
+
+  // Covered: a handler above takes the touch first, whatever it then does with it.
+  Rect* lid = target(nullptr, "lid", 52, 52, 10, 10);
+  EXPECT_FALSE(isTouchable(*button)) << "the lid lies over its centre";
+  EXPECT_TRUE(isTouchable(*lid));
+  lid->clearTouchHandler();
+  EXPECT_TRUE(isTouchable(*button)) << "a lid without a handler is seen through";
+  // A held touch goes to the object holding the focus, wherever it lands.
+  setFocus(catcher);
+  EXPECT_FALSE(isTouchable(*button));
+  EXPECT_TRUE(isTouchable(*catcher));
+  setFocus(nullptr);
 }
 
 TEST_F(InputTest, AScrollViewsContentIsTouchedOnlyWhereItShows) {

@@ -283,7 +283,9 @@ TEST_F(Question22, TheWordGivesTheBallsAndTheyStackIntoASnowman) {
     EXPECT_EQ(o["x"], p.x) << p.name;
     EXPECT_EQ(o["y"], p.y) << p.name;
     EXPECT_EQ(o["alpha"], 0) << p.name;
-    EXPECT_TRUE(o["touchable"].get<bool>()) << p.name;
+    // Each glove lies over its arm's centre, so the arm is touched where it shows beside the glove.
+    const bool arm = std::string(p.name).ends_with("arm");
+    EXPECT_EQ(o["touchable"].get<bool>(), !arm) << p.name;
   }
 }
 

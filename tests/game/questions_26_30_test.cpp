@@ -497,7 +497,7 @@ TEST_F(OrnamentStrings, ThreeOrnamentsSpinAndThreeWordsLieOnTheTitle) {
     EXPECT_EQ(num(w, "x"), kWordX);
     EXPECT_EQ(num(w, "y"), kWordY);
     EXPECT_EQ(num(w, "alpha"), 0) << "unseen: the title's own word shows";
-    EXPECT_TRUE(w["touchable"].get<bool>());
+    EXPECT_EQ(w["touchable"].get<bool>(), &w == &stack.back()) << "only the top of the stack takes the touch";
   }
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(stringAlpha(d, n), 0);
 }

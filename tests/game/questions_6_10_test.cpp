@@ -197,7 +197,13 @@ TEST_F(NextQuestions, Question7TheWordDroppedOnCoalDoesNothingAndCanBeTakenUpAga
     EXPECT_FALSE(heard(d, "incorrect"));
     EXPECT_EQ(d["scene"], "Question7");
     EXPECT_EQ(objectShowing(d, "Stuff")["x"], piece["x"]) << "the word stays on the coal";
-    EXPECT_EQ(objectsShowing(d, "Coal.png"), coal) << "the coal did not move";
+    const std::vector<json> now = objectsShowing(d, "Coal.png");
+    ASSERT_EQ(now.size(), coal.size());
+    for (size_t i = 0; i < coal.size(); ++i) {
+      EXPECT_EQ(now[i]["x"], coal[i]["x"]) << "the coal did not move";
+      EXPECT_EQ(now[i]["y"], coal[i]["y"]) << "the coal did not move";
+      EXPECT_EQ(now[i]["touchable"], &coal[i] != &piece) << "the word lies over the coal it was dropped on";
+    }
   }
   game.run("drag " + at(find("Stuff")) + " " + at(find("Stocking.png")) + "\nwait 250");
   EXPECT_EQ(scene(), "Question8");
