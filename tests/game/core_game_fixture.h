@@ -21,6 +21,7 @@
 #include "core/startup.h"
 #include "eng.h"
 #include "support/harness.h"
+#include "support/tempfolder.h"
 
 namespace coretest {
 
@@ -88,10 +89,6 @@ class Game : public testing::Test {
     registerProbes();
     sightings().clear();
     sceneTouches() = 0;
-    documents_ = std::filesystem::temp_directory_path() /
-                 ("zorbic-core-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
-    std::filesystem::remove_all(documents_);
-    std::filesystem::create_directories(documents_);
     options.seed = 7;
     options.documentsDir = documents_.string();
   }
@@ -99,7 +96,6 @@ class Game : public testing::Test {
   void TearDown() override {
     quit();
     continueRoutes() = ContinueRoutes{};
-    std::filesystem::remove_all(documents_);
   }
 
   // Starts the game (afresh, in the same documents folder, when it was already running); the continue decisions
@@ -169,11 +165,7 @@ class Game : public testing::Test {
     game_.reset();
     errorsSeen_ = 0;
   }
-  static int& serial() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path documents_;
+  testsupport::TempFolder documents_{"zorbic-core"};
   std::unique_ptr<Harness> game_;
   size_t errorsSeen_ = 0;
 };

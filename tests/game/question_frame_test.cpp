@@ -15,6 +15,7 @@
 #include "core/startup.h"
 #include "eng.h"
 #include "questions/question.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -72,10 +73,6 @@ ENG_REGISTER_SCENE_AS(kEnd, EndProbe);
 class QuestionFrameTest : public testing::Test {
  protected:
   void SetUp() override {
-    documents_ = std::filesystem::temp_directory_path() /
-                 ("zorbic-frame-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
-    std::filesystem::remove_all(documents_);
-    std::filesystem::create_directories(documents_);
     eng::platform::Options o;
     o.headless = true;
     o.seed = 3;
@@ -98,7 +95,6 @@ class QuestionFrameTest : public testing::Test {
     wantsMirrorMode = false;
     playerMode = "normal";
     eng::platform::shutdown();
-    std::filesystem::remove_all(documents_);
   }
 
   static void run(const std::string& line) { eng::platform::runCommandLine(line, 1); }
@@ -121,8 +117,7 @@ class QuestionFrameTest : public testing::Test {
     if (!eng::hasScene(name)) eng::registerScene(name, [] { return std::make_unique<EndProbe>(); });
   }
 
-  std::filesystem::path documents_;
-  static inline int serial_ = 0;
+  testsupport::TempFolder documents_{"zorbic-frame"};
 };
 
 TEST_F(QuestionFrameTest, EntryIsCountedExceptForTheFirstQuestionOfARun) {

@@ -13,6 +13,7 @@
 #include "core/savecodec.h"
 #include "core/settings.h"
 #include "eng.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -111,10 +112,6 @@ TEST(SaveFormat, ValuesThatAreNeitherWholeNumbersNorTextsAreDropped) {
 class SaveStore : public testing::Test {
  protected:
   void SetUp() override {
-    documents_ = std::filesystem::temp_directory_path() /
-                 ("zorbic-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
-    std::filesystem::remove_all(documents_);
-    std::filesystem::create_directories(documents_);
     eng::platform::Options o;
     o.headless = true;
     o.documentsDir = documents_.string();
@@ -124,7 +121,6 @@ class SaveStore : public testing::Test {
   void TearDown() override {
     settings::resetForTests();
     eng::platform::shutdown();
-    std::filesystem::remove_all(documents_);
   }
 
   void put(const char* file, const Text& content) {
@@ -136,8 +132,7 @@ class SaveStore : public testing::Test {
     return eng::platform::readDocument(file);
   }
 
-  std::filesystem::path documents_;
-  static inline int serial_ = 0;
+  testsupport::TempFolder documents_{"zorbic-save"};
 };
 
 TEST_F(SaveStore, OpensFromWhatTheFilesHold) {
