@@ -67,7 +67,8 @@ class Question12 : public QuestionScene {
     eng::Image* icicle = icicles_[i];
     helperfunctions::showPop(icicle, [this, icicle] {
       icicle->alpha = 0;
-      completionCheck();
+      // If another icicle took the last life while this one popped, the scene waits under the continue offer.
+      if (livesRemain()) completionCheck();
       icePuffAt(icicle->x, icicle->y);
     });
   }

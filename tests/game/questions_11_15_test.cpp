@@ -326,6 +326,42 @@ TEST_F(Icicles, TheLastLifeFreezesTheOthersUnderTheContinueOffer) {
   EXPECT_EQ(d["scene"], "Question12");
 }
 
+TEST_F(Icicles, ACatchStillPoppingWhenTheLastLifeFallsDoesNotMoveOnUnderTheContinueOffer) {
+  startRunAt("Question12", 1);
+  game.run("ads available");
+  // Told apart by where they hang, in the order they drop.
+  std::vector<float> order;
+  for (const Icicle& i : icicles()) order.push_back(i.x);
+  ASSERT_EQ(std::set<float>(order.begin(), order.end()).size(), 5u) << "pick a seed with five different places";
+  const auto yOf = [&](const json& d, size_t k) {
+    for (const Icicle& i : iciclesIn(d))
+      if (i.x == order[k]) return i.y;
+    return kHangY;  // caught and gone
+  };
+
+  // The first three are caught as they drop; the fifth a few frames before the fourth falls past the bottom, so
+  // the fourth takes the last life while the fifth is still popping.
+  for (int f = 0; f < 400 && !dump()["continueOffer"].get<bool>(); ++f) {
+    const json d = dump();
+    for (size_t k = 0; k < 5; ++k) {
+      const float y = yOf(d, k);
+      const bool catchNow = k < 3 || (k == 4 && yOf(d, 3) >= goneY() - 3 * kSpeed);
+      if (y <= kHangY || caught_.count(order[k]) || !catchNow) continue;
+      caught_.insert(order[k]);
+      game.run("tap " + at(order[k], std::min(y, maxVisibleY - 1)));
+    }
+    game.run("frames 1");
+  }
+  ASSERT_EQ(dump()["continueOffer"], true) << "the fourth fell";
+  ASSERT_EQ(caught_.size(), 4u) << "the fifth was caught before";
+
+  game.run("wait 1000");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question12") << "the last catch does not solve the scene under the offer";
+  EXPECT_EQ(d["continueOffer"], true);
+  EXPECT_EQ(d["lives"], 0);
+}
+
 TEST_F(Icicles, TheyHangElsewhereAtEveryEntry) {
   startRunAt("Question12");
   std::set<std::vector<float>> seen;
