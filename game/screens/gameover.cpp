@@ -21,21 +21,26 @@ class GameOver : public eng::Scene {
     if (wantsMirrorMode) undoMirrorMode();
     goingToAnswersFrom = "gameover";
 
+    // Bottom to top: background, both buttons, their labels, headline, certificate, remark; then the banner.
     screenparts::addBackground(view);
-    screenparts::addButton(view, {"ButtonRed.png", WIDTH / 2 + 90, 280, 0.9f, "Again?", 24}, [] {
+    const screenparts::Button again{"ButtonRed.png", WIDTH / 2 + 90, 280, 0.9f, "Again?", 24};
+    const screenparts::Button answers{"ButtonGreen.png", WIDTH / 2 - 90, 280, 0.9f, "See Answers", 20};
+    screenparts::addButtonImage(view, again, [] {
       eng::gotoScene("menu");
       playSound("click");
     });
-    screenparts::addButton(view, {"ButtonGreen.png", WIDTH / 2 - 90, 280, 0.9f, "See Answers", 20}, [] {
+    screenparts::addButtonImage(view, answers, [] {
       playSound("click");
       eng::gotoScene("answers");
       analytics::logEvent("GameOver_AnswersLook");
     });
+    screenparts::addButtonLabel(view, again);
+    screenparts::addButtonLabel(view, answers);
+    screenparts::addText(view, "You FAIL!", 300, 70, 36, &kRed);
     eng::Image* certificate = eng::newImage(view, "CertificateF.png", 111, 118);
     certificate->x = WIDTH / 2 - 120;
     certificate->y = HEIGHT / 2 - 70;
     certificate->xScale = certificate->yScale = 0.9f;
-    screenparts::addText(view, "You FAIL!", 300, 70, 36, &kRed);
     screenparts::addText(view, "Don't do that again.", 300, 100, 22);
 
     // Coming back from the answer sheet builds this again with the count already reset: nothing more is paid.

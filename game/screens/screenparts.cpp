@@ -18,7 +18,7 @@ eng::Text* addText(eng::Group* parent, const std::string& text, float x, float y
   return t;
 }
 
-eng::Image* addButton(eng::Group* parent, const Button& b, std::function<void()> onPress) {
+eng::Image* addButtonImage(eng::Group* parent, const Button& b, std::function<void()> onPress) {
   eng::Image* button = eng::newImage(parent, b.image, 160, 60);
   button->x = b.x;
   button->y = b.y;
@@ -27,11 +27,21 @@ eng::Image* addButton(eng::Group* parent, const Button& b, std::function<void()>
     if (t.phase == eng::Phase::Began) onPress();
     return true;
   });
+  return button;
+}
+
+eng::Text* addButtonLabel(eng::Group* parent, const Button& b) {
   // Crisp small letters: made at twice the size, shown at half scale.
   eng::Text* label = eng::newText(parent, {.text = b.label, .x = b.x, .y = b.y, .font = TEXT,
                                            .fontSize = b.labelSize * 2, .align = eng::Align::Center});
   label->xScale = label->yScale = 0.5f;
   label->setFillColor(255, 255, 255);
+  return label;
+}
+
+eng::Image* addButton(eng::Group* parent, const Button& b, std::function<void()> onPress) {
+  eng::Image* button = addButtonImage(parent, b, std::move(onPress));
+  addButtonLabel(parent, b);
   return button;
 }
 

@@ -23,5 +23,8 @@ struct Button {
 };
 // Adds the button and its white label above it; the action runs on began and the touch is consumed.
 eng::Image* addButton(eng::Group* parent, const Button& b, std::function<void()> onPress);
+// The two halves of addButton, for a screen that lays all its buttons first and all their labels over them.
+eng::Image* addButtonImage(eng::Group* parent, const Button& b, std::function<void()> onPress);
+eng::Text* addButtonLabel(eng::Group* parent, const Button& b);
 
 }  // namespace screenparts

@@ -255,6 +255,71 @@ TEST_F(EndScreens, AgainLeadsToTheMenu) {
   EXPECT_EQ(eng::currentSceneName(), "menu");
 }
 
+// What each end screen draws, bottom to top, and where: the image or text and its centre.
+struct Drawn {
+  std::string what;
+  float x, y;
+};
+std::vector<Drawn> drawnInOrder(const nlohmann::json& dump) {
+  std::vector<Drawn> drawn;
+  for (const auto& o : dump["objects"]) {
+    const std::string what = o["image"].is_string() ? o["image"] : o["text"].is_string() ? o["text"] : "";
+    if (what.empty() || what == "ParticleSnow.png") continue;
+    drawn.push_back({what, o["x"].get<float>(), o["y"].get<float>()});
+  }
+  return drawn;
+}
+void expectDrawn(const std::vector<Drawn>& actual, const std::vector<Drawn>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(actual[i].what, expected[i].what);
+    EXPECT_NEAR(actual[i].x, expected[i].x, 0.01);
+    EXPECT_NEAR(actual[i].y, expected[i].y, 0.01);
+  }
+}
+
+TEST_F(EndScreens, TheGameOverScreenIsDrawnBottomToTopBothButtonsBeforeTheirLabels) {
+  launch();
+  goTo("gameover");
+  std::vector<Drawn> expected = {
+      {"Background.png", 240, 160},
+      {"ButtonRed.png", 330, 280},
+      {"ButtonGreen.png", 150, 280},
+      {"Again?", 330, 280},
+      {"See Answers", 150, 280},
+      {"You FAIL!", 300, 70},
+      {"CertificateF.png", 120, 90},
+      {"Don't do that again.", 300, 100},
+  };
+  const auto list = otherthemesbanner::editions();
+  for (size_t i = 0; i < list.size(); ++i) expected.push_back({list[i].icon, 79 + 46.0f * i, 210});
+  expected.push_back({" Collect them all! - Tap to download", 240, 167});
+  expectDrawn(drawnInOrder(dump()), expected);
+}
+
+TEST_F(EndScreens, TheGameCompleteScreenIsDrawnBottomToTop) {
+  launch();
+  finishRun("normal", 300, 44);
+  goTo("gamecomplete");
+  const auto d = dump();
+  const auto title = objectsShowing(d, " Congratulations!");
+  ASSERT_EQ(title.size(), 1u);
+  // The result line's centre lies 15 units below the title's lower edge.
+  const float resultY = title[0]["y"].get<float>() + title[0]["h"].get<float>() / 2 + 15;
+  expectDrawn(drawnInOrder(d), {
+                                   {"Background.png", 240, 160},
+                                   {" Congratulations!", 237, 50},
+                                   {"Time: 300 seconds", 240, resultY},
+                                   {"CertificateC.png", 90, 180},
+                                   {"You're slightly below average.", 300, 150},
+                                   {"Try to get a Rank B with a", 300, 180},
+                                   {"time of 285 or less!", 300, 210},
+                                   {"ButtonRed.png", 240, 280},
+                                   {"Menu", 240, 280},
+                               });
+}
+
 // ---- the banner ----
 
 TEST_F(EndScreens, BannerTilesOpenTheirPlatformsStorePage) {
