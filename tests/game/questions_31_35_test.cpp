@@ -321,6 +321,28 @@ INSTANTIATE_TEST_SUITE_P(
                     CaneOrWordMistake{"ThreeTapsOnTheCane", 2, "CandyCane.png", "tap X Y\ntap X Y\ntap X Y", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Before the tree has grown, the title's word costs a life and stays on the title: it is not taken along, and the
+// dark place where the tree will stand does not light up under it.
+TEST_F(GrowTheTree, BeforeTheTreeStandsTheWordCannotBeTakenFromTheTitle) {
+  const json before = find("Christmas");
+  game.run("drag " + at(before["x"], before["y"]) + " 160 200\nwait 300");
+  json d = dump();
+  const json word = objectShowing(d, "Christmas");
+  ASSERT_FALSE(word.is_null());
+  EXPECT_EQ(word["x"], before["x"]);
+  EXPECT_EQ(word["y"], before["y"]);
+  EXPECT_EQ(word["alpha"], 0) << "still out of sight";
+  EXPECT_EQ(alphaOf(d, "ChristmasTreeOn.png"), 0);
+  EXPECT_EQ(d["lives"], 9);
+
+  // Once the tree stands, the same word is taken from the title and lights it.
+  growTheTree();
+  dragOntoTheTree("Christmas");
+  d = dump();
+  EXPECT_EQ(alphaOf(d, "ChristmasTreeOn.png"), 1);
+  EXPECT_EQ(d["lives"], 9);
+}
+
 TEST_F(GrowTheTree, TheCaneThatCostALifeStaysWhereItWasDroppedAndStillHangsOnTheLitTree) {
   dragTo("CandyCane.png", 330, 250);
   EXPECT_EQ(lives(), 9);
