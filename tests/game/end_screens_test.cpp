@@ -118,6 +118,7 @@ class EndScreens : public Game {
     stopMainTimer();
     hideHUD();
     numberOfQuestions = questions;
+    doMirrorMode();  // a Mirror run leaves the picture flipped
   }
   void leaveToMenu() {
     run("tap 240 280");  // the Menu button
@@ -166,6 +167,31 @@ TEST_F(EndScreens, EachCompletionOpensTheNextModeWhateverTheTime) {
   }
   EXPECT_EQ(settings::loadNumber("BestTimeMirror40"), 1001);
   EXPECT_EQ(settings::loadNumber("BestTimeSuddenDeath40"), 1001);
+}
+
+TEST_F(EndScreens, AWorseTimeKeepsTheRecordAndStillOpensTheNextMode) {
+  struct Case {
+    const char* mode;
+    const char* recordKey;
+    long long* record;
+    const char* opens;
+  };
+  const Case cases[] = {{"normal", "BestTime40", &bestTime, "ModeMirror"},
+                        {"mirror", "BestTimeMirror40", &bestTimeMirror, "ModeSuddenDeath"},
+                        {"suddendeath", "BestTimeSuddenDeath40", &bestTimeSuddenDeath, "ModeEndurance"}};
+  launch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    settings::saveVar(c.recordKey, 200LL);
+    *c.record = 200;
+    finishRun(c.mode, 250, 44);
+    goTo("gamecomplete");
+    EXPECT_EQ(settings::loadNumber(c.recordKey), 200);
+    EXPECT_EQ(*c.record, 200);
+    EXPECT_EQ(settings::loadNumber(c.opens), 1);
+    EXPECT_EQ(eng::stage().xScale, 1);
+    leaveToMenu();
+  }
 }
 
 TEST_F(EndScreens, EnduranceIsScoredByQuestionsWithNoRankAndNoMode) {

@@ -189,4 +189,22 @@ TEST_F(Menu, PlayLeadsToModeSelectionWithAClick) {
   EXPECT_EQ(d["sounds"], nlohmann::json::array({"click"}));
 }
 
+TEST_F(Menu, AnswersLeadsToTheSheetWithoutTheClipAndTheSheetComesBackHere) {
+  launchToMenu();
+  dump();
+  run(tap::kTapAnswers);
+  run("wait 100");
+  auto d = dump();
+  EXPECT_EQ(d["scene"], "answers");
+  EXPECT_EQ(d["sounds"], nlohmann::json::array({"click"}));
+  EXPECT_EQ(screenstest::countKind(d, "video"), 0) << "the clip leaves with the menu";
+
+  run("tap 423 35");  // the sheet's back arrow
+  run("wait 100");
+  d = dump();
+  EXPECT_EQ(d["scene"], "menu");
+  EXPECT_EQ(d["sounds"], nlohmann::json::array({"click"}));
+  EXPECT_EQ(screenstest::countKind(d, "video"), 1);
+}
+
 }  // namespace
