@@ -459,6 +459,23 @@ TEST_F(Question23, FiveTouchesWidenTheChimneyAndAShakeDropsSantaThrough) {
   EXPECT_EQ(d["lives"], 10);
 }
 
+TEST_F(Question23, EachTouchGivesTheNarrowChimneyASmallPopAndTheWidenedOneAFullFlash) {
+  startRunAt("Question23");
+  const json chimney = find("ChimneyNormal.png");
+  for (int touch = 1; touch <= 4; ++touch) {
+    game.run("down " + at(chimney));
+    // A tenth off at once, not the usual fifth.
+    EXPECT_NEAR(find("ChimneyNormal.png")["w"].get<float>(), 254 * 0.9f, 0.05) << "touch " << touch;
+    EXPECT_NEAR(find("ChimneyNormal.png")["h"].get<float>(), 194 * 0.9f, 0.05) << "touch " << touch;
+    game.run("up " + at(chimney) + "\nwait 300");
+    EXPECT_NEAR(find("ChimneyNormal.png")["w"].get<float>(), 254, 0.05) << "back to its size";
+  }
+  game.run("down " + at(chimney));
+  EXPECT_NEAR(find("ChimneyExpanded.png")["w"].get<float>(), 254 * 0.8f, 0.05) << "the widened chimney flashes";
+  game.run("up " + at(chimney));
+  EXPECT_EQ(lives(), 10);
+}
+
 TEST_F(Question23, AShakeBeforeTheChimneyIsWideCostsALifeAndSantaStaysStuck) {
   startRunAt("Question23");
   const float stuck = legsY();
