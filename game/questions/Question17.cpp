@@ -11,7 +11,6 @@ constexpr int kPoints = 25;
 constexpr float kSpinStep = 0.8f;  // degrees per frame
 constexpr float kControlsX = 340;
 
-
 }  // namespace
 
 class Question17 : public QuestionScene {
@@ -21,11 +20,13 @@ class Question17 : public QuestionScene {
     flower_->x = 140;
     flower_->y = HEIGHT / 2 + 15;
 
+    // Up arrow, count, down arrow, from back to front.
+    addCounterButton({.x = kControlsX, .y = 90, .rotation = 0, .step = +1}, count_, countText_);
     countText_ = eng::newText(view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 100,
                                      .align = eng::Align::Center});
     countText_->xScale = countText_->yScale = 0.5f;
     countText_->setFillColor(0, 200, 0);
-    addUpDownArrows(kControlsX, count_, countText_);
+    addCounterButton({.x = kControlsX, .y = 210, .rotation = 180, .step = -1}, count_, countText_);
 
     submit_ = addActionButton(kControlsX, 270, "Submit", 24, [this] { onSubmit(); });
 

@@ -156,6 +156,38 @@ class PoinsettiaPoints : public QuestionsSixteenToTwenty {
   void submit() { tapOn("Submit"); }
 };
 
+// The flower on the left; on the right, top to bottom, the up arrow, the count, the down arrow and Submit, laid
+// from back to front in that order.
+TEST_F(PoinsettiaPoints, TheFlowerOnTheLeftTheCounterOnTheRightLaidTopToBottom) {
+  const json d = dump();
+  const json flower = objectShowing(d, "Poinsettia.png");
+  EXPECT_EQ(flower["x"], 140);
+  EXPECT_EQ(flower["y"], 175);
+  struct Part {
+    const char* what;
+    float y;
+  };
+  const std::vector<Part> parts = {{"up", 90}, {"0", 150}, {"down", 210}, {"ButtonRed.png", 270}, {"Submit", 270}};
+  std::vector<int> layers;
+  for (const Part& part : parts) {
+    int layer = -1;
+    for (size_t i = 0; i < d["objects"].size(); ++i) {
+      const json& o = d["objects"][i];
+      const std::string name = part.what;
+      const bool arrow = name == "up" || name == "down";
+      const bool match = arrow ? o["image"] == "CounterButton.png" &&
+                                     std::abs(o["rotation"].get<float>()) == (name == "up" ? 0 : 180)
+                               : o["image"] == name || o["text"] == name;
+      if (match) layer = static_cast<int>(i);
+    }
+    ASSERT_GE(layer, 0) << part.what;
+    EXPECT_EQ(d["objects"][layer]["x"], 340) << part.what;
+    EXPECT_EQ(d["objects"][layer]["y"], part.y) << part.what;
+    layers.push_back(layer);
+  }
+  EXPECT_TRUE(std::is_sorted(layers.begin(), layers.end())) << "up arrow, count, down arrow, Submit, back to front";
+}
+
 TEST_F(PoinsettiaPoints, TheArrowsCountAndTheDownArrowStopsAtZero) {
   EXPECT_EQ(count(), "0");
   press(false, 2);
