@@ -23,7 +23,7 @@ const std::array<std::string, 46> answersText = {
     " Q15: Drag the three primary-colour presents, blue, red and yellow, onto the word \"chimney\" in the title. Any other present costs two lives.",
     " Q16: Drag the mug aside and tap the Heat button hidden under it.",
     " Q17: The poinsettia has 25 points. Set the counter to 25 with the arrows and tap Submit.",
-    " Q18: Tap every mitten of the side the title names: 3 if it says left, 7 if it says right. The side changes from play to play. The left mittens are the 1st and 4th of the top row and the 3rd of the bottom row.",
+    " Q18: Tap each mitten of the side the title names: 3 if it says left, 7 if it says right; the side changes from play to play. The left ones: 1st and 4th of the top row, 3rd of the bottom row (from the right in Mirror mode).",
     " Q19: Spell GINGERBREAD by tapping the letter cookies in order: G, I, N, G, E, R, B, R, E, A, D. A wrong letter costs a life, but you keep your place.",
     " Q20: Tap \"Bake\", the first word of the title, to switch the oven from broil to bake. Then raise the temperature to 425 (15 taps on the up arrow) and tap the Bake button.",
     " Q21: Hang the bulbs on the wire in the order the tree's lights showed in Question 2, from left to right: orange, green, red, blue. Each bulb has its own spot, and a wrong spot costs a life.",

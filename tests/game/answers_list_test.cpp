@@ -91,7 +91,7 @@ const std::vector<SpotCheck> kSpotChecks = {
     {15, {"blue", "red", "yellow", "\"chimney\"", "two lives"}},
     {16, {"mug", "Heat"}},
     {17, {"25 points", "25"}},
-    {18, {"3 if it says left", "7 if it says right", "changes from play to play"}},
+    {18, {"3 if it says left", "7 if it says right", "changes from play to play", "from the right in Mirror mode"}},
     {19, {"G, I, N, G, E, R, B, R, E, A, D"}},
     {20, {"\"Bake\"", "425", "Bake button"}},
     {21, {"orange", "green", "red", "blue"}},
