@@ -41,6 +41,39 @@ TEST_F(AnswerSheet, TheBackButtonReturnsWhereTheSheetWasOpened) {
   }
 }
 
+// The page reaches from the top to the bottom of the visible screen, whatever its shape; the back arrow keeps to
+// the right edge of what is visible, at a fixed height in the picture.
+TEST_F(AnswerSheet, ThePageFillsTheScreensHeightAndTheBackArrowKeepsToItsRightEdge) {
+  struct Case {
+    int width, height;
+    float visibleTop, visibleBottom, visibleRight;
+  };
+  const Case cases[] = {
+      {1440, 960, 0, 320, 480},      // the picture's own shape
+      {1024, 768, -20, 340, 480},    // taller: bands above and below
+      {2560, 1080, 0, 320, 619.26f},  // wider: bands left and right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    options.width = c.width;
+    options.height = c.height;
+    eng::ui::ScrollView* page = openSheet("menu");
+    ASSERT_NE(page, nullptr);
+    const eng::Bounds b = page->contentBounds();
+    EXPECT_NEAR(b.yMin, c.visibleTop, 0.05);
+    EXPECT_NEAR(b.yMax, c.visibleBottom, 0.05);
+    EXPECT_NEAR(b.xMin, 5, 0.05);
+    EXPECT_NEAR(b.xMax, 475, 0.05);
+    // The first answer starts 50 below the page's top.
+    EXPECT_NEAR(entry(page, 1)->contentBounds().yMin, c.visibleTop + 50, 0.05);
+
+    const auto back = objectsShowing(dump(), "BackButton.png");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NEAR(back[0]["x"].get<float>(), c.visibleRight - 57, 0.05);
+    EXPECT_NEAR(back[0]["y"].get<float>(), 34.67, 0.01);
+  }
+}
+
 TEST_F(AnswerSheet, ListsEveryAnswerInOrderEachBelowTheOneBefore) {
   eng::ui::ScrollView* page = openSheet("menu");
   ASSERT_EQ(page->content()->numChildren(), 45);
