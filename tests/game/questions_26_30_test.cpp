@@ -133,6 +133,8 @@ TEST_F(CandyCanes, TurnedUpsideDownTheCanesComeOutAboveTheHats) {
   game.run("tilt upside-down\nframes 1");
   json d = dump();
   EXPECT_EQ(timesHeard(d, "bloop"), 1);
+  for (const json& hat : objectsShowing(d, "SantaHat.png"))
+    EXPECT_LT(num(hat, "w"), 147 * 0.9 - 5) << "each hat pops as the canes tumble out";
   game.run("wait 300");
   d = dump();
   for (const json& group : objectsShowing(d, "CandyCaneGroup.png")) {
@@ -577,6 +579,25 @@ TEST_F(OrnamentStrings, AWordLyingOnAnOrnamentTiesItOnlyWhenItIsStoppedUpright) 
   awaitRotation(1, 348);
   game.run("tap 240 160");
   EXPECT_EQ(stringAlpha(dump(), 1), 1) << "stopped at 348 with the word on it";
+}
+
+TEST_F(OrnamentStrings, AWordThatTiedOneOrnamentStillTiesANeighbourItLiesOn) {
+  stopAt(2, 300);  // tilted, so only ornament 1 is tied by the drop
+  stopAt(1, 12);
+  // Let go between the two, across the edges of both.
+  game.run("drag 170 35 162 135");
+  json d = dump();
+  ASSERT_EQ(stringAlpha(d, 1), 1);
+  ASSERT_EQ(stringAlpha(d, 2), 0);
+  EXPECT_TRUE(shownWords().empty()) << "the word is out of sight";
+  EXPECT_EQ(words().size(), 2u) << "and out of reach";
+
+  // Ornament 2 set spinning and stopped upright under the unseen word: that word ties it.
+  game.run("tap 95 160");
+  stopAt(2, 354);
+  d = dump();
+  EXPECT_EQ(stringAlpha(d, 2), 1);
+  EXPECT_EQ(words().size(), 2u) << "the two words on the title are still there for ornament 3";
 }
 
 struct UprightCase {
