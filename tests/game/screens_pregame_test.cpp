@@ -175,4 +175,25 @@ TEST_F(ModeSelection, TheBackButtonReturnsToTheMenu) {
   EXPECT_EQ(d["sounds"], nlohmann::json::array({"click"}));
 }
 
+TEST_F(ModeSelection, TheBackButtonSitsInTheVisibleTopRightCornerOnEveryScreenShape) {
+  struct Case {
+    int width, height;
+    float right, top;  // the visible area's edges
+  };
+  const Case cases[] = {{1440, 960, 480, 0}, {1024, 768, 480, -20}, {2560, 1080, 619.26f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    options.width = c.width;
+    options.height = c.height;
+    launchToModeSelection();
+    const auto back = objectsShowing(dump(), "BackButton.png");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NEAR(back[0]["x"].get<float>(), c.right - 31, 0.05);
+    EXPECT_NEAR(back[0]["y"].get<float>(), c.top + 31, 0.05);
+    run("tap " + std::to_string(c.right - 31) + " " + std::to_string(c.top + 31));
+    run("wait 100");
+    EXPECT_EQ(eng::currentSceneName(), "menu");
+  }
+}
+
 }  // namespace
