@@ -31,8 +31,11 @@ void showPop(eng::DisplayObject* obj, std::function<void()> onComplete, float am
   // A new pop replaces the running one, whose completion then never runs: a scene that changes in the completion
   // changes once, however often the object was touched.
   pop.popTrans.cancel();
-  obj->xScale = *pop.originalXScale - amount;
-  obj->yScale = *pop.originalYScale - amount;
+  // The amount comes off the size: an axis drawn mirrored (a negative scale) shrinks towards zero as well,
+  // instead of growing.
+  const auto shrunk = [amount](float rest) { return rest < 0 ? rest + amount : rest - amount; };
+  obj->xScale = shrunk(*pop.originalXScale);
+  obj->yScale = shrunk(*pop.originalYScale);
   eng::Tween back;
   back.time = kPopMs;
   back.easing = eng::Easing::OutBack;

@@ -63,6 +63,18 @@ TEST_F(Toolkit, APopSpringsBackToTheScaleOfTheFirstPop) {
   EXPECT_FLOAT_EQ(img->yScale, 0.9f);
 }
 
+TEST_F(Toolkit, AMirroredPictureShrinksInAPopAsWell) {
+  eng::Image* img = image(240, 160, 64, 64);
+  img->xScale = -1;  // a mitten or an arm drawn the other way round
+  img->yScale = -1.3f;
+  helperfunctions::showPop(img);
+  EXPECT_FLOAT_EQ(img->xScale, -0.8f);
+  EXPECT_FLOAT_EQ(img->yScale, -1.1f);
+  wait(250);
+  EXPECT_FLOAT_EQ(img->xScale, -1);
+  EXPECT_FLOAT_EQ(img->yScale, -1.3f);
+}
+
 TEST_F(Toolkit, APopOvershootsBeforeItSettles) {
   eng::Image* img = image(240, 160, 64, 64);
   helperfunctions::showPop(img);
