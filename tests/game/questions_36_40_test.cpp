@@ -212,9 +212,10 @@ TEST_F(LaterQuestions, Question37AShakeSlidesTheSnowOffAndMovesOn2000msLater) {
   const json tree = find("Tree_tree.png");
   EXPECT_EQ(find(kSnow)["y"], tree["y"].get<float>() - 55) << "the snow lies on the top of the tree";
 
-  game.run("shake");
+  game.run("shake\nframes 3");
   EXPECT_TRUE(heard(dump(), "click"));
-  game.run("wait 400");
+  EXPECT_LT(find("Tree_tree.png")["w"].get<float>(), 197) << "the tree pops as the snow comes loose";
+  game.run("wait 350");
   const float halfway = find(kSnow)["y"];
   EXPECT_GT(halfway, tree["y"].get<float>() - 55);
   EXPECT_LT(halfway, maxVisibleY + 100);
@@ -543,6 +544,27 @@ TEST_F(LaterQuestions, Question39TouchesOffTheSkatesCostALife) {
     game.run(std::string("tap ") + p);
     EXPECT_EQ(lives(), --expected) << p;
   }
+}
+
+TEST_F(LaterQuestions, Question39InAMirrorRunTheSkatesStandOnTheRightAndGlideLeft) {
+  startMirrorRunAt("Question39");
+  Skates s = skatesIn(dump());
+  EXPECT_EQ(xOf(s.front), 410);
+  EXPECT_EQ(xOf(s.back), 370) << "the small skate, ahead, stands left of the big one on screen";
+  // The small skate where the big one does not cover it: it is ahead, a life.
+  game.run("tap 330 130\nwait 250");
+  EXPECT_EQ(lives(), 9);
+  EXPECT_EQ(xOf(skatesIn(dump()).back), 370);
+  // The big skate's boot: it is behind and glides 80 to the left on screen.
+  game.run("tap " + at(xOf(s.boot), yOf(s.boot)) + "\nwait 250");
+  s = skatesIn(dump());
+  EXPECT_EQ(xOf(s.front), 330);
+  // Now the small skate is behind: touched where it shows right of the big one, it glides past it.
+  game.run("tap 410 130\nwait 250");
+  s = skatesIn(dump());
+  EXPECT_EQ(xOf(s.back), 290);
+  EXPECT_EQ(xOf(s.front), 330);
+  EXPECT_EQ(lives(), 9);
 }
 
 // On a wider screen the end lies further right and takes more strides.
