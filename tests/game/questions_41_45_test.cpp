@@ -577,4 +577,43 @@ TEST_F(FeedingRudolph, AContinueAfterTheLastLifeBringsBackTheOrdinaryReindeerAnd
   EXPECT_EQ(carrots[1]["x"], kCarrotXs[1]);
 }
 
+// ---------------- Mirror runs: the drags follow the finger on the flipped picture ----------------
+
+class MirroredDrags : public LastQuestions {};
+
+TEST_F(MirroredDrags, Question42TheWordIsTakenFromTheFlippedTitleAndKeepsItsGripOnScreen) {
+  startRunIn("mirror", "Question42");
+  const json word = objectShowing(dump(), "egg");
+  ASSERT_FALSE(word.is_null());
+  EXPECT_EQ(word["x"], 200) << "over the flipped title's \"eggnog\"";
+  // Held 6 right of its centre as the player sees it, and carried to the right of the screen, clear of the carton.
+  game.run("down 206 35\nmove 300 100\nmove 420 40\nup 420 40");
+  json d = dump();
+  ASSERT_FALSE(objectShowing(d, "egg").is_null()) << "dropped beside the carton, the word stays in sight";
+  EXPECT_NEAR(objectShowing(d, "egg")["x"].get<float>(), 414, 0.01);
+  EXPECT_NEAR(objectShowing(d, "egg")["y"].get<float>(), 40, 0.01);
+  dragFromTo(414, 40, 240, 180);
+  d = dump();
+  const json arrow = objectShowing(d, "BackButton.png");
+  ASSERT_FALSE(arrow.is_null()) << "the carton is changed";
+  EXPECT_EQ(arrow["x"], 80) << "the arrow comes up on the left of the flipped picture";
+  tapAt(arrow);
+  EXPECT_EQ(scene(), "Question43");
+  EXPECT_EQ(lives(), 10);
+}
+
+TEST_F(MirroredDrags, Question45TheCarrotsGoFromTheRightOfTheScreenToRudolphOnTheLeft) {
+  startRunIn("mirror", "Question45");
+  const std::vector<json> carrots = objectsShowing(dump(), "Carrot.png");
+  ASSERT_EQ(carrots.size(), 3u);
+  EXPECT_EQ(carrots[0]["x"], 410);
+  EXPECT_EQ(objectShowing(dump(), "Reindeer_generic.png")["x"], 130);
+  game.run("tap 130 230\nwait 300");
+  for (const float x : {410.0f, 360.0f, 310.0f}) dragFromTo(x, 165, 130, 165);
+  game.run("wait 350");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "gamecomplete");
+  EXPECT_EQ(d["lives"], 10);
+}
+
 }  // namespace
