@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "core/startup.h"
 #include "eng.h"
 #include "question_fixture.h"
+#include "scene_layout.h"
 #include "support/harness.h"
 
 namespace {
@@ -106,6 +109,72 @@ class FirstQuestions : public QuestionRun {
 
 };
 
+// ---------------- What each scene shows at entry ----------------
+
+struct Layout {
+  const char* scene;
+  TitleBox title;
+  std::vector<Shown> shown;
+};
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.scene; }
+
+class FirstScenesAtEntry : public FirstQuestions, public testing::WithParamInterface<Layout> {};
+
+TEST_P(FirstScenesAtEntry, ObjectsStandInOrderWhereTheRiddleNeedsThem) {
+  startRunAt(GetParam().scene);
+  const std::string title = expectTitle(GetParam().title);
+  expectBottomToTop(dump(), title, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions1To5, FirstScenesAtEntry,
+    testing::Values(
+        Layout{"Question1",
+               {.width = 360, .size = 22, .y = 35, .color = {50, 50, 50}},
+               {{"SummerBackground.png", 240, 160, 700, 380}, {kTitle, 240, 35, -1, -1}, {kRect, 240, 160, 480, 320}}},
+        // The switch lies under the tree, at its centre.
+        Layout{"Question2",
+               {.width = 400, .size = 20, .y = 35},
+               {{"Background.png", 240, 160, 700, 380},
+                {kTitle, 240, 35, -1, -1},
+                {"LightSwitch.png", 240, 175, 39, 57},
+                {"ChristmasTreeOff.png", 240, 175, 185, 242}}},
+        Layout{"Question4",
+               {.width = 360, .size = 20, .y = 50, .lines = 2},
+               {{"Background.png", 240, 160, 700, 380},
+                {kTitle, 240, 50, -1, -1},
+                {"ToyBlaster.png", 240, 160, 254, 192}}}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+// Question 5 draws its day; the number, the miss catcher and the hot spot over day 25 lie in this order.
+TEST_F(FirstQuestions, Question5TheDayTheCatcherAndTheSpotOfTheTwentyFifthLieInOrder) {
+  const float spotX[] = {304, 272, 239, 206, 173, 140};
+  std::set<int> seen;
+  startRunAt("Question5");
+  for (int entry = 0; entry < 40 && seen.size() < 6; ++entry) {
+    enter("Question5");
+    const json d = dump();
+    const int k = dayShown(d);
+    ASSERT_GE(k, 1);
+    ASSERT_LE(k, 6);
+    seen.insert(k);
+    SCOPED_TRACE("day " + std::to_string(k));
+    const std::string title = expectTitle({.width = 360, .size = 22, .y = 35});
+    expectBottomToTop(d, title,
+                      {{"Background.png", 240, 160, 700, 380},
+                       {kTitle, 240, 35, -1, -1},
+                       {"Calendar.png", 240, 160, 241, 207},
+                       {std::to_string(k), 206, 110, -1, -1},
+                       {kRect, 240, 160, 480, 320},
+                       {kRect, spotX[k - 1], 209, 38, 38}});
+    const eng::Text* number = screenText(std::to_string(k));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->fillColor(), (eng::Color{0, 200, 0}));
+    EXPECT_FLOAT_EQ(number->fontSize(), 28);
+  }
+  EXPECT_EQ(seen.size(), 6u) << "every day from 1 to 6 comes up";
+}
+
 // ---------------- Question 1 ----------------
 
 TEST_F(FirstQuestions, Question1ShakingMakesItSnowAndMovesOn2500msLater) {
@@ -169,6 +238,45 @@ TEST_F(FirstQuestions, Question1ShakeUnderTheContinueOfferDoesNothing) {
   EXPECT_EQ(d["scene"], "Question1");
   EXPECT_EQ(d["continueOffer"], true);
   EXPECT_FALSE(snow::isSnowing());
+}
+
+TEST_F(FirstQuestions, Question1WinterIsLaidOverTheSummerWithTheTitleRedTheHudInFrontAndAWhiteFlashOnTop) {
+  startRunAt("Question1");
+  const std::string title = titleIn(*eng::currentScene()->view)->text();
+  game.run("shake");
+  const json d = dump();
+  const json& objects = d["objects"];
+  // The index of the first object from `from` on that is what `is` looks for, or -1.
+  const auto indexOf = [&](int from, const std::function<bool(const json&)>& is) {
+    for (int i = std::max(from, 0); i < static_cast<int>(objects.size()); ++i)
+      if (is(objects[static_cast<size_t>(i)])) return i;
+    return -1;
+  };
+  const auto fullScreenRect = [](const json& o) { return o["kind"] == "rect" && o["w"] == 480 && o["h"] == 320; };
+  const int summer = indexOf(0, [](const json& o) { return o["image"] == "SummerBackground.png"; });
+  const int winter = indexOf(summer + 1, [](const json& o) { return o["image"] == "Background.png"; });
+  const int shownTitle = indexOf(winter + 1, [&](const json& o) { return o["text"] == title; });
+  const int hud = indexOf(shownTitle + 1, [](const json& o) { return str(o["text"]).rfind("Time:", 0) == 0; });
+  const int flash = indexOf(hud + 1, [&](const json& o) {
+    return fullScreenRect(o) && !o["touchable"].get<bool>() && o["alpha"].get<float>() > 0.9f;
+  });
+  const int shield = indexOf(flash + 1, [&](const json& o) { return fullScreenRect(o) && o["touchable"].get<bool>(); });
+  EXPECT_GE(summer, 0);
+  EXPECT_GT(winter, summer) << "the winter background over the summer one";
+  EXPECT_GT(shownTitle, winter) << "the title back in front of it";
+  EXPECT_GT(hud, shownTitle) << "and the HUD in front of the title";
+  EXPECT_GT(flash, hud) << "a white flash over everything";
+  EXPECT_GT(shield, flash) << "and the touch shield on top";
+  EXPECT_EQ(screenText(title)->fillColor(), (eng::Color{220, 0, 0})) << "the title turns red";
+
+  const auto fullScreenRects = [&](const json& dumped) {
+    return std::count_if(dumped["objects"].begin(), dumped["objects"].end(), fullScreenRect);
+  };
+  EXPECT_EQ(fullScreenRects(d), 3) << "the miss catcher, the flash and the shield";
+  game.run("wait 990");
+  EXPECT_EQ(fullScreenRects(dump()), 3);
+  game.run("wait 20");
+  EXPECT_EQ(fullScreenRects(dump()), 2) << "the white flash has faded in 1000 ms and gone";
 }
 
 // ---------------- Questions 2 and 4: nothing costs a life ----------------
@@ -337,6 +445,66 @@ TEST_F(FirstQuestions, Question3TheLastLifeFreezesThePresentUnderTheContinueOffe
   d = dump();
   EXPECT_EQ(present().y, y) << "the present stopped where it was";
   EXPECT_EQ(objectShowing(d, "Snowball.png")["rotation"], turn) << "the snowball stopped spinning";
+}
+
+// On a 4:3 screen the visible area reaches 20 units above and below the content area, and the present rides on
+// the visible edges: from its start at (420, 160) down at 2 units a frame, turning at maxVisibleY - 40 and at
+// minVisibleY + 80, while the snowball rests at (42, 160) turning a degree a frame.
+TEST(Question3OnATabletScreen, ThePresentRidesBetweenTheVisibleEdgesAndTheSnowballSpins) {
+  HarnessOptions tablet;
+  tablet.width = 1024;
+  tablet.height = 768;
+  Harness game(tablet, zorbicStartup);
+  game.run("wait 100");
+  resetGameComponents();
+  setGameLives(10);
+  startMainTimer();
+  showHUD();
+  ASSERT_NEAR(minVisibleY, -20, 0.01);
+  ASSERT_NEAR(maxVisibleY, 340, 0.01);
+  game.run("goto Question3");
+
+  const auto look = [&] {
+    struct View {
+      float presentX, presentY, ballX, ballY, ballTurn;
+    } v{};
+    const json d = game.dump();
+    for (const auto& o : d["objects"]) {
+      if (str(o["image"]) == "OrangePresent1.png") v.presentX = o["x"], v.presentY = o["y"];
+      if (str(o["image"]) == "Snowball.png") v.ballX = o["x"], v.ballY = o["y"], v.ballTurn = o["rotation"];
+    }
+    return v;
+  };
+  auto before = look();
+  EXPECT_EQ(before.presentX, WIDTH - 60);
+  EXPECT_EQ(before.presentY, HEIGHT / 2);
+  EXPECT_EQ(before.ballX, 42);
+  EXPECT_EQ(before.ballY, HEIGHT / 2);
+
+  float lowest = before.presentY, highest = before.presentY;
+  std::vector<float> turns;  // where the present changed direction
+  float lastStep = 0;
+  for (int frame = 1; frame <= 330; ++frame) {
+    game.run("frames 1");
+    const auto now = look();
+    const float step = now.presentY - before.presentY;
+    ASSERT_EQ(std::abs(step), 2) << "frame " << frame;
+    if (frame == 1) {
+      EXPECT_GT(step, 0) << "it sets off downward";
+    }
+    if (lastStep != 0 && step != lastStep) turns.push_back(before.presentY);
+    EXPECT_EQ(now.presentX, before.presentX) << "it rides up and down only";
+    EXPECT_NEAR(std::fmod(now.ballTurn - before.ballTurn + 360, 360.0f), 1, 0.001) << "frame " << frame;
+    lowest = std::max(lowest, now.presentY);
+    highest = std::min(highest, now.presentY);
+    lastStep = step;
+    before = now;
+  }
+  EXPECT_NEAR(lowest, maxVisibleY - 40, 0.01);
+  EXPECT_NEAR(highest, minVisibleY + 80, 0.01);
+  const std::vector<float> expectedTurns = {maxVisibleY - 40, minVisibleY + 80, maxVisibleY - 40};
+  ASSERT_EQ(turns.size(), expectedTurns.size());
+  for (size_t i = 0; i < turns.size(); ++i) EXPECT_NEAR(turns[i], expectedTurns[i], 0.01) << "turn " << i + 1;
 }
 
 // ---------------- Question 4 ----------------

@@ -15,6 +15,7 @@
 #include "core/startup.h"
 #include "eng.h"
 #include "question_fixture.h"
+#include "scene_layout.h"
 #include "support/harness.h"
 
 namespace {
@@ -25,6 +26,61 @@ class NextQuestions : public QuestionRun {
  protected:
   explicit NextQuestions(uint32_t seed = 11) : QuestionRun(seed) {}
 };
+
+// ---------------- What each scene shows at entry ----------------
+
+struct Layout {
+  const char* scene;
+  std::vector<Shown> shown;  // above the background and with the HUD above them all
+};
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.scene; }
+
+// The ten stars of Question 9 from the top of the tree down, each dark star and the lit one above it.
+std::vector<Shown> starsOfTheTree() {
+  const float places[10][2] = {{240, 90},  {200, 140}, {280, 140}, {240, 190}, {170, 190},
+                               {310, 190}, {130, 240}, {210, 240}, {270, 240}, {350, 240}};
+  std::vector<Shown> stars = {{kTitle, 240, 35, -1, -1}};
+  for (const auto& p : places) {
+    stars.push_back({"ChristmasStarOff.png", p[0], p[1], 63, 63});
+    stars.push_back({"ChristmasStarOn.png", p[0], p[1], 96, 96});
+  }
+  return stars;
+}
+
+class NextScenesAtEntry : public NextQuestions, public testing::WithParamInterface<Layout> {};
+
+TEST_P(NextScenesAtEntry, ObjectsStandInOrderWhereTheRiddleNeedsThem) {
+  startRunAt(GetParam().scene);
+  // All five titles share one box.
+  const std::string title = expectTitle({.width = 360, .size = 22, .y = 35});
+  std::vector<Shown> shown = {{"Background.png", 240, 160, 700, 380}};
+  shown.insert(shown.end(), GetParam().shown.begin(), GetParam().shown.end());
+  expectBottomToTop(dump(), title, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions6To10, NextScenesAtEntry,
+    testing::Values(
+        // The title lies above the sleigh, the miss catcher below it.
+        Layout{"Question6", {{kRect, 240, 160, 480, 320}, {"Sleigh.png", 380, 160, 175, 118}, {kTitle, 240, 35, -1, -1}}},
+        // The stocking at 80 %; the coal 160 units to either side; the word over them all.
+        Layout{"Question7",
+               {{kTitle, 240, 35, -1, -1},
+                {"Stocking.png", 240, 160, 133 * 0.8f, 220 * 0.8f},
+                {"Coal.png", 80, 210, 81, 64},
+                {"Coal.png", 400, 130, 81, 64},
+                {"Stuff", 109, 35, -1, -1}}},
+        // The angel hides in the middle; the arrow, still transparent, is not there to be seen or touched.
+        Layout{"Question8", {{kTitle, 240, 35, -1, -1}, {"SnowAngel.png", 240, 160, 181, 181}}},
+        Layout{"Question9", starsOfTheTree()},
+        // The South Pole sign reaches 30 units below the content area; the North Pole sign waits 1000 units above
+        // its place, whose top edge is 30 units above the content area; the miss catcher over both.
+        Layout{"Question10",
+               {{kTitle, 240, 35, -1, -1},
+                {"SouthPoleSign.png", 240, 350 - 104.5f, 297, 209},
+                {"NorthPoleSign.png", 240, -30 + 104.5f - 1000, 297, 209},
+                {kRect, 240, 160, 480, 320}}}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 // ---------------- Question 6 ----------------
 
@@ -118,6 +174,26 @@ TEST_F(NextQuestions, Question6TheLastLifeLeavesTheSleighWhereItWasLetGo) {
   EXPECT_EQ(lives(), 10);
 }
 
+TEST_F(NextQuestions, Question6TheSleighFliesOffSlowlyAtFirstThenEverFaster) {
+  startRunAt("Question6");
+  game.run("drag " + at(kSleighRestX, 160) + " 10 160");
+  const float from = find("Sleigh.png")["x"], to = WIDTH + 350;
+  ASSERT_EQ(from, 10);
+  // The part of the way flown in each 500 ms of the 2000 ms flight.
+  std::vector<float> flown;
+  float sofar = 0;
+  for (int quarter = 1; quarter <= 4; ++quarter) {
+    game.run("wait 500");
+    const float way = (find("Sleigh.png")["x"].get<float>() - from) / (to - from);
+    flown.push_back(way - sofar);
+    sofar = way;
+  }
+  EXPECT_NEAR(sofar, 1, 1e-4) << "at WIDTH + 350 after 2000 ms";
+  EXPECT_LT(flown[0] + flown[1], 0.1) << "after half the time, hardly off";
+  EXPECT_GT(flown[3], 0.5) << "most of the way in the last quarter";
+  for (size_t i = 1; i < flown.size(); ++i) EXPECT_GT(flown[i], flown[i - 1]) << "ever faster, quarter " << i + 1;
+}
+
 // ---------------- Question 7 ----------------
 
 TEST_F(NextQuestions, Question7TheWordStuffSitsInTheTitlesGap) {
@@ -130,6 +206,9 @@ TEST_F(NextQuestions, Question7TheWordStuffSitsInTheTitlesGap) {
   EXPECT_EQ(word["x"], title["x"].get<float>() - 131);
   EXPECT_EQ(word["y"], title["y"]);
   EXPECT_TRUE(word["touchable"].get<bool>());
+  // In the title's own size and red.
+  EXPECT_FLOAT_EQ(screenText("Stuff")->fontSize(), screenText(title["text"].get<std::string>())->fontSize());
+  EXPECT_EQ(screenText("Stuff")->fillColor(), (eng::Color{220, 0, 0}));
 }
 
 TEST_F(NextQuestions, Question7StuffDraggedIntoTheStockingSolves) {
