@@ -1,6 +1,7 @@
 // The game complete screen: grades a finished run by its time, keeps the records, earns at most one rank, opens
 // the next mode, pays the coins and asks for a store review. Endurance is scored by questions instead.
 
+#include <algorithm>
 #include <string>
 
 #include "core/admanager.h"
@@ -49,6 +50,15 @@ void keepRecords(int t, int n) {
   }
 }
 
+// Our font runs wider than the grade lines were written for: a line that would reach over the certificate, or past
+// the visible right edge, is drawn a little smaller about its own centre instead.
+void fitBeside(eng::Text* line, const eng::Image& certificate) {
+  constexpr float kGap = 4;
+  const float left = certificate.x + certificate.width() / 2 + kGap;
+  const float room = 2 * std::min(line->x - left, maxVisibleX - kGap - line->x);
+  if (room > 0 && line->width() > room) line->xScale = line->yScale = room / line->width();
+}
+
 void earnRank(int t) {
   const auto rank = grading::rankToEarn(t, [](const std::string& key) { return settings::loadNumber(key) == 1; });
   if (rank) settings::saveVar(*rank, 1LL);
@@ -83,7 +93,9 @@ class GameComplete : public eng::Scene {
     certificate->x = WIDTH / 2 - 150;
     certificate->y = HEIGHT / 2 + 20;
     for (int i = 0; i < 3; ++i) {
-      screenparts::addText(view, grade.lines[i], certificate->x + 210, certificate->y - 30 + 30 * i, 20, &kRed);
+      eng::Text* line =
+          screenparts::addText(view, grade.lines[i], certificate->x + 210, certificate->y - 30 + 30 * i, 20, &kRed);
+      fitBeside(line, *certificate);
     }
     screenparts::addButton(view, {"ButtonRed.png", WIDTH / 2, 280, 0.9f, "Menu", 24}, [] {
       eng::gotoScene("menu");

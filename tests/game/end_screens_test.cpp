@@ -346,6 +346,42 @@ TEST_F(EndScreens, TheGameCompleteScreenIsDrawnBottomToTop) {
                                });
 }
 
+TEST_F(EndScreens, EveryGradesLinesStayClearOfTheCertificateAndTheScreensEdge) {
+  struct Case {
+    const char* mode;
+    int seconds;
+  };
+  // One run per certificate, on a 3:2 screen, the narrowest the game is laid out for.
+  const Case cases[] = {{"normal", 100}, {"normal", 200}, {"normal", 250}, {"normal", 300},
+                        {"normal", 500}, {"normal", 1000}, {"endurance", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.seconds));
+    launch();
+    finishRun(c.mode, c.seconds, 44);
+    goTo("gamecomplete");
+    const auto d = dump();
+    const grading::Grade grade = grading::gradeFor(c.seconds, std::string(c.mode) == "endurance");
+    const auto certificate = objectsShowing(d, grade.certificate);
+    ASSERT_EQ(certificate.size(), 1u);
+    const float certificateRight = certificate[0]["x"].get<float>() + certificate[0]["w"].get<float>() / 2;
+    const auto result = objectsShowing(d, std::string(c.mode) == "endurance" ? "Score: 44 questions"
+                                                                               : "Time: " + std::to_string(c.seconds) +
+                                                                                     " seconds");
+    ASSERT_EQ(result.size(), 1u);
+    const float fullHeight = result[0]["h"].get<float>() * 20 / 25;  // the result line is drawn at size 25
+    for (const std::string& text : grade.lines) {
+      if (text.empty()) continue;
+      const auto line = objectsShowing(d, text);
+      ASSERT_EQ(line.size(), 1u) << text;
+      const float x = line[0]["x"].get<float>(), halfW = line[0]["w"].get<float>() / 2;
+      EXPECT_EQ(x, 300) << text;
+      EXPECT_GT(x - halfW, certificateRight) << text;
+      EXPECT_LT(x + halfW, maxVisibleX) << text;
+      EXPECT_GT(line[0]["h"].get<float>(), 0.8f * fullHeight) << text << ": still drawn near its size";
+    }
+  }
+}
+
 // ---- the banner ----
 
 TEST_F(EndScreens, BannerTilesOpenTheirPlatformsStorePage) {
