@@ -174,6 +174,25 @@ TEST_F(NextQuestions, Question6TheLastLifeLeavesTheSleighWhereItWasLetGo) {
   EXPECT_EQ(lives(), 10);
 }
 
+// The picture is flipped: the sleigh stands left of the centre of the screen and is pulled back to its right edge.
+TEST_F(NextQuestions, Question6InAMirrorRunTheSleighIsPulledBackToTheRightEdgeOfTheScreen) {
+  startMirrorRunAt("Question6");
+  const json sleigh = find("Sleigh.png");
+  EXPECT_EQ(sleigh["x"], WIDTH - kSleighRestX);
+  game.run("drag " + at(sleigh) + " 15 160\nwait 150");
+  EXPECT_EQ(lives(), 9) << "the left edge of the screen is the sleigh's front";
+  EXPECT_EQ(find("Sleigh.png")["x"], WIDTH - kSleighRestX) << "and it slides back";
+
+  game.run("drag " + at(sleigh) + " " + at(WIDTH - 20, 160));
+  EXPECT_TRUE(heard(dump(), "lazer"));
+  game.run("wait 2050");
+  EXPECT_NEAR(find("Sleigh.png")["x"].get<float>(), -350, 0.5) << "flown off beyond the left edge of the screen";
+  game.run("wait 400");
+  const json d = dump();
+  EXPECT_EQ(d["scene"], "Question7");
+  EXPECT_EQ(d["lives"], 9);
+}
+
 TEST_F(NextQuestions, Question6TheSleighFliesOffSlowlyAtFirstThenEverFaster) {
   startRunAt("Question6");
   game.run("drag " + at(kSleighRestX, 160) + " 10 160");
