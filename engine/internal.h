@@ -16,8 +16,13 @@ class Scope;
 namespace eng::detail {
 
 // display/: draws the stage then the overlay, letterboxed, into the renderer's current target
-// (clears to black first, then fills the content). Loads textures lazily from platform::assetPath.
+// (fills the window with the backdrop first, then draws the content). Loads textures lazily from platform::assetPath.
 void renderFrame(SDL_Renderer* renderer);
+// display/: the window's backdrop, as setBackdrop left it.
+struct Backdrop {
+  Color top{0, 0, 0, 255}, bottom{0, 0, 0, 255};
+};
+Backdrop& backdrop();
 // Drops every cached texture (the renderer is going away).
 void releaseRenderResources();
 // Called by the loop before start-up; nullptr means no renderer (pure unit tests): texts are then measured
@@ -58,7 +63,8 @@ void destroyPhysicsWorldOf(const Scope* s);
 
 // Resets the whole engine state (stage, timers, scenes, alerts...) for unit tests. It calls the ones below.
 void resetForTests();
-// display/: empties the stage and the overlay, the focus, the touch block and the default fill colour.
+// display/: empties the stage and the overlay, the focus, the touch block, the default fill colour and the
+// backdrop.
 void resetDisplayForTests();
 // scene/, physics/, audio/: the scene on screen and any pending change (registrations stay), every world,
 // the loaded sounds, the music and the played labels.

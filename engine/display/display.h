@@ -262,6 +262,11 @@ void setImageCreatedHook(std::function<void(Image&)> hook);
 void setDefaultFillColor(Color c);
 Color defaultFillColor();
 
+// What the window shows where nothing is drawn, such as the bands beyond a background on a screen wider or taller
+// than the backgrounds reach: the top colour above the content area, a blend down across it, the bottom colour
+// below it. Starts black, top and bottom.
+void setBackdrop(Color top, Color bottom);
+
 // The stage: root of everything the game draws. It can be flipped (xScale = -1, x = WIDTH) for mirrored runs.
 Group& stage();
 // The native layer above the stage, never flipped: alert boxes, the rewarded-video player, the help overlay.

@@ -261,6 +261,13 @@ Text* newText(Group* parent, const TextOptions& o) { return adopt(parent, new Te
 void setImageCreatedHook(std::function<void(Image&)> hook) { imageCreatedHook() = std::move(hook); }
 
 void setDefaultFillColor(Color c) { defaultFill() = c; }
+
+detail::Backdrop& detail::backdrop() {
+  static Backdrop b;
+  return b;
+}
+
+void setBackdrop(Color top, Color bottom) { detail::backdrop() = {top, bottom}; }
 Color defaultFillColor() { return defaultFill(); }
 
 Group& stage() {
@@ -322,6 +329,7 @@ void detail::resetDisplayForTests() {
   }
   flushRemoved();
   defaultFill() = Color{255, 255, 255, 255};
+  backdrop() = Backdrop{};
 }
 
 }  // namespace eng

@@ -310,6 +310,32 @@ void releaseRenderResources() {
   s.videoFrames.clear();
 }
 
+namespace {
+
+// The top colour down to the content area's top edge, a blend across the content area, the bottom colour below.
+void drawBackdrop(SDL_Renderer* renderer) {
+  const Backdrop& b = backdrop();
+  if (b.top == Backdrop{}.top && b.bottom == Backdrop{}.bottom) return;  // black: the clear did it
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+  const auto colour = [](Color c) {
+    return SDL_Color{static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b), 255};
+  };
+  const Screen& sc = screen();
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const float contentTop = std::clamp(-sc.minVisibleY * sc.scale, 0.0f, fh);
+  const float contentBottom = std::clamp((sc.height - sc.minVisibleY) * sc.scale, contentTop, fh);
+  const SDL_Color top = colour(b.top), bottom = colour(b.bottom);
+  const SDL_Vertex v[8] = {{{0, 0}, top, {0, 0}},           {{fw, 0}, top, {0, 0}},
+                           {{fw, contentTop}, top, {0, 0}}, {{0, contentTop}, top, {0, 0}},
+                           {{fw, contentBottom}, bottom, {0, 0}}, {{0, contentBottom}, bottom, {0, 0}},
+                           {{fw, fh}, bottom, {0, 0}},      {{0, fh}, bottom, {0, 0}}};
+  const int indices[18] = {0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5, 5, 4, 6, 5, 6, 7};
+  SDL_RenderGeometry(renderer, nullptr, v, 8, indices, 18);
+}
+
+}  // namespace
+
 void renderFrame(SDL_Renderer* renderer) {
   if (renderer == nullptr) return;
   setRenderer(renderer);
@@ -317,9 +343,10 @@ void renderFrame(SDL_Renderer* renderer) {
   s.clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  // Clearing fills the letterbox bands as well: they are black, and the content is drawn over them.
+  // The backdrop fills the whole window, the bands beyond the backgrounds included; the content is drawn over it.
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
+  drawBackdrop(renderer);
   const Screen& sc = screen();
   const Affine contentToPixels{sc.scale, 0, 0, sc.scale, -sc.minVisibleX * sc.scale, -sc.minVisibleY * sc.scale};
   drawObject(stage(), contentToPixels, 1);

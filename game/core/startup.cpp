@@ -43,6 +43,9 @@ void zorbicStartup() {
   BG_NAME = "Background.png";
   BG_WIDTH = 700;
   BG_HEIGHT = 380;
+  // Where a window is wider or taller than the backgrounds reach, the bands go on with their winter sky and snow
+  // instead of showing black.
+  eng::setBackdrop({214, 236, 246}, {236, 247, 251});
   ANDROID = false;
   SIMULATOR = false;
 
@@ -136,7 +139,7 @@ void zorbicStartup() {
   eng::gotoScene("soundsscreen");
 
   // 25. One more launch, in memory: the file takes it at the next suspend or exit.
-  settings::saveVar("AppLaunchCount", storedNumber("AppLaunchCount") + 1);
+  settings::addToNumber("AppLaunchCount", 1);
 
   // 26. No status bar.
   eng::platform::setStatusBarHidden(true);

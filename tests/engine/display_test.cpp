@@ -505,6 +505,25 @@ TEST_F(RenderTest, ContentIsLetterboxedAndTheBandsStayBlackBeyondIt) {
   EXPECT_EQ(pixel(10, 700), (std::vector<int>{0, 0, 0})) << "the band below";
 }
 
+TEST_F(RenderTest, TheBackdropFillsTheBandsAndBlendsAcrossTheContentBehindIt) {
+  setBackdrop({200, 0, 0}, {0, 0, 200});
+  Rect* middle = newRect(nullptr, 240, 160, 20, 20);
+  middle->setFillColor(0, 255, 0);
+  frame();
+  EXPECT_EQ(pixel(10, 0), (std::vector<int>{200, 0, 0})) << "the band above: the top colour";
+  EXPECT_EQ(pixel(10, 39), (std::vector<int>{200, 0, 0})) << "down to the content's top edge";
+  EXPECT_EQ(pixel(10, 719), (std::vector<int>{0, 0, 200})) << "the band below: the bottom colour";
+  EXPECT_EQ(pixel(10, 681), (std::vector<int>{0, 0, 200})) << "from the content's bottom edge";
+  const std::vector<int> halfway = pixel(10, 360);
+  EXPECT_NEAR(halfway[0], 100, 3) << "half way down the content, half and half";
+  EXPECT_NEAR(halfway[2], 100, 3);
+  EXPECT_EQ(pixel(480, 360), (std::vector<int>{0, 255, 0})) << "the content is drawn over it";
+
+  detail::resetDisplayForTests();
+  frame();
+  EXPECT_EQ(pixel(10, 0), (std::vector<int>{0, 0, 0})) << "black again once reset";
+}
+
 TEST_F(RenderTest, TheMirroredStageDrawsFlippedButTheOverlayDoesNot) {
   stage().xScale = -1;
   stage().x = 480;
