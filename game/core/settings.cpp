@@ -2,7 +2,9 @@
 
 #include "core/settings.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "eng.h"
@@ -20,29 +22,47 @@ Table firstLaunchContent() { return Table{{"DummyEntry", std::string("1")}}; }
 // A full disk or a read-only folder is not reported: the game goes on with the store in memory.
 void write(const char* file, const Table& table) { eng::platform::writeDocument(file, encode(table)); }
 
-bool documentExists(const char* file) {
+// Far beyond any save of ours (a few dozen keys fill less than 2 KB), and small enough to read at once.
+constexpr std::uintmax_t kLargestSave = 4u << 20;
+
+// What lies in the documents folder under a save file's name.
+struct StoredFile {
+  bool present = false;             // something is there, even if it cannot be read
+  std::optional<std::string> text;  // its content, when it is a file that could be read
+};
+
+// Only a plain file of a sensible size is read. A folder, a pipe, a device or a broken link put where a save
+// belongs would fail, block the start or never end; it is there all the same, so it counts as a damaged save and
+// never as a first launch (which would overwrite the backup, perhaps all that is left of the player's progress).
+StoredFile readStored(const char* file) {
+  namespace fs = std::filesystem;
+  const fs::path path = eng::platform::documentsDir() + "/" + file;
   std::error_code ec;
-  return std::filesystem::exists(eng::platform::documentsDir() + "/" + file, ec);
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {};
+  const fs::file_status target = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(target)) return {.present = true};
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kLargestSave) return {.present = true};
+  return {.present = true, .text = eng::platform::readDocument(file)};
 }
 
 }  // namespace
 
 void open() {
   std::optional<Table> table;
-  if (std::optional<std::string> text = eng::platform::readDocument(kSaveFile)) {
-    table = decode(*text);
-  } else if (!documentExists(kSaveFile)) {
+  const StoredFile save = readStored(kSaveFile);
+  if (save.text) {
+    table = decode(*save.text);
+  } else if (!save.present) {
     // First launch: the save file is created now and the backup right after, with the same text.
     table = firstLaunchContent();
     write(kSaveFile, *table);
   }
-  // A save file that exists but cannot be read counts as damaged, not as a first launch: a first launch would
-  // overwrite the backup, which may be all that is left of the player's progress.
 
   if (!table) {
     // Damaged save: rebuilt from the backup when it holds a table, else started afresh. The backup stays as it is.
     std::optional<Table> restored;
-    if (std::optional<std::string> backup = eng::platform::readDocument(kBackupFile)) restored = decode(*backup);
+    if (const StoredFile backup = readStored(kBackupFile); backup.text) restored = decode(*backup.text);
     store() = restored ? std::move(*restored) : firstLaunchContent();
     write(kSaveFile, store());
     return;
@@ -54,6 +74,14 @@ void open() {
 }
 
 void saveVar(const std::string& key, Value value) { store()[key] = std::move(value); }
+
+void addToNumber(const std::string& key, long long amount) {
+  long long sum = 0;
+  if (__builtin_add_overflow(loadNumber(key).value_or(0), amount, &sum)) {
+    sum = amount > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+  }
+  saveVar(key, sum);
+}
 
 std::optional<Value> loadVar(const std::string& key) {
   const auto it = store().find(key);

@@ -18,6 +18,9 @@ inline const char* kBackupFile = "savefilebackup.mdk";
 // Opens the store at start-up: reads the save file, or restores it from the backup, or starts afresh.
 void open();
 void saveVar(const std::string& key, Value value);
+// Adds to the key's whole number (absent, or a text, counts as 0). A save may hold any number: a sum beyond the
+// range of whole numbers stops at its end instead of wrapping round.
+void addToNumber(const std::string& key, long long amount);
 std::optional<Value> loadVar(const std::string& key);
 // The key's value when it is a whole number (a text, even "1", is not).
 std::optional<long long> loadNumber(const std::string& key);

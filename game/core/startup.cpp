@@ -139,7 +139,7 @@ void zorbicStartup() {
   eng::gotoScene("soundsscreen");
 
   // 25. One more launch, in memory: the file takes it at the next suspend or exit.
-  settings::saveVar("AppLaunchCount", storedNumber("AppLaunchCount") + 1);
+  settings::addToNumber("AppLaunchCount", 1);
 
   // 26. No status bar.
   eng::platform::setStatusBarHidden(true);

@@ -6,9 +6,7 @@ namespace currencymanager {
 namespace {
 
 // One read-modify-write on the store; an absent key counts as 0.
-void add(const char* key, long long amount) {
-  settings::saveVar(key, settings::loadNumber(key).value_or(0) + amount);
-}
+void add(const char* key, long long amount) { settings::addToNumber(key, amount); }
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 // Start-up: the save files of a first launch, the launch count, the best records, the platform flags, the start
 // values, the random generator, the sound cues, swallowed errors, and suspend and exit writing the save.
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 
 #include "core/admanager.h"
 #include "core_game_fixture.h"
+#include "progress/currencymanager.h"
 
 namespace {
 
@@ -49,6 +51,51 @@ TEST_F(Startup, EachLaunchAddsOneAndReadsTheBestRecords) {
     EXPECT_EQ(bestTimeMirror, c.mirror);
     EXPECT_EQ(bestTimeSuddenDeath, c.suddenDeath);
     EXPECT_EQ(bestScoreEndurance, c.endurance);
+  }
+}
+
+// A save may hold any number; counting on from the ends of the range stops there instead of wrapping round.
+TEST_F(Startup, NumbersAtTheEndsOfTheRangeStayThereAsTheLaunchesAndCoinsAddUp) {
+  constexpr long long kMax = std::numeric_limits<long long>::max(), kMin = std::numeric_limits<long long>::min();
+  writeFile(settings::kSaveFile,
+            settings::encode({{"AppLaunchCount", kMax}, {"PlayerCurrency", kMax}, {"LifetimeCurrency", kMin}}));
+  launch();
+  EXPECT_EQ(settings::loadNumber("AppLaunchCount"), kMax);
+  currencymanager::modifyCurrencyAvailable(440);
+  EXPECT_EQ(settings::loadNumber("PlayerCurrency"), kMax);
+  EXPECT_EQ(settings::loadNumber("LifetimeCurrency"), kMin + 440);
+  currencymanager::modifyLifetimeCurrency(-500);
+  EXPECT_EQ(settings::loadNumber("LifetimeCurrency"), kMin);
+  run("exit");
+  EXPECT_EQ(settings::decode(file(settings::kSaveFile))->at("AppLaunchCount"), settings::Value(kMax));
+}
+
+// The documents folder is made when it is missing; where it cannot be made or written, the game plays on with the
+// store in memory.
+TEST_F(Startup, TheGamePlaysOnWhereverTheDocumentsFolderIs) {
+  const std::filesystem::path base = options.documentsDir;
+  writeFile("blocker", "a file where a folder should be");
+  struct Case {
+    const char* what;
+    std::filesystem::path folder;
+    bool written;
+  };
+  const Case cases[] = {
+      {"missing", base / "not" / "made" / "yet", true},
+      {"impossible to make", base / "blocker" / "documents", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.documentsDir = c.folder.string();
+    launch();
+    run("wait 500\ntap 240 232\nwait 500");  // no sounds; on to the menu
+    analytics::logEvent("GameOver_AnswersLook");
+    const auto d = dump();
+    EXPECT_EQ(d["scene"], "menu");
+    EXPECT_EQ(d["save"], (nlohmann::json{{"DummyEntry", "1"}, {"AppLaunchCount", 1}}));
+    run("suspend\nresume\nexit");
+    EXPECT_EQ(std::filesystem::is_regular_file(c.folder / settings::kSaveFile), c.written);
+    EXPECT_EQ(std::filesystem::is_regular_file(c.folder / settings::kBackupFile), c.written);
   }
 }
 

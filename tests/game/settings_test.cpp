@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -190,6 +193,97 @@ TEST_F(SaveStore, ASaveThatCannotBeReadIsRestoredAndTheBackupKept) {
   settings::open();
   EXPECT_EQ(settings::all(), kEarlierLaunch);
   EXPECT_EQ(read(settings::kBackupFile), earlier);
+}
+
+// Whatever lies where a save belongs, the game starts, and the backup is never overwritten by a first launch.
+TEST_F(SaveStore, AnythingButAReadableSaveIsRestoredFromTheBackupWithoutHoldingUpTheStart) {
+  namespace fs = std::filesystem;
+  const std::string earlier = settings::encode(kEarlierLaunch);
+  // A well-formed save, but far bigger than any save of the game: only a stranger's file could be this size.
+  const std::string huge = base64(R"({"DummyEntry":"1","Pad":")" + std::string(5u << 20, 'x') + R"("})");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+      {"a link to nothing", [](const fs::path& p) { fs::create_symlink("gone/savefile2.mdk", p); }},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"an oversized file", [&huge](const fs::path& p) { std::ofstream(p, std::ios::binary) << huge; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(settings::kSaveFile, std::nullopt);
+    c.make(documents_ / settings::kSaveFile);
+    put(settings::kBackupFile, earlier);
+    settings::resetForTests();
+    settings::open();
+    EXPECT_EQ(settings::all(), kEarlierLaunch);
+    EXPECT_EQ(read(settings::kBackupFile), earlier);
+    // The save file is a plain file again, holding the restored table.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(documents_ / settings::kSaveFile)));
+    EXPECT_EQ(read(settings::kSaveFile), earlier);
+  }
+
+  // A damaged save beside a backup that is a pipe: nothing to restore, and neither file blocks the start.
+  put(settings::kSaveFile, "@@@@@@@@@@@@");
+  put(settings::kBackupFile, std::nullopt);
+  ASSERT_EQ(mkfifo((documents_ / settings::kBackupFile).c_str(), 0600), 0);
+  settings::resetForTests();
+  settings::open();
+  EXPECT_EQ(settings::all(), kFirstLaunch);
+  EXPECT_TRUE(fs::is_fifo(documents_ / settings::kBackupFile));
+}
+
+TEST_F(SaveStore, AFolderThatTakesNoWritesLeavesTheStoreInMemoryAndTheFilesAsTheyWere) {
+  // Every write goes through a file beside its target; a folder in that place makes each write fail, as a
+  // read-only or full disk would.
+  const auto refuseWrites = [this] {
+    for (const char* file : {settings::kSaveFile, settings::kBackupFile})
+      std::filesystem::create_directories(documents_ / (std::string(file) + ".tmp"));
+  };
+  refuseWrites();
+  settings::open();  // first launch
+  EXPECT_EQ(settings::all(), kFirstLaunch);
+  EXPECT_EQ(read(settings::kSaveFile), std::nullopt);
+
+  const std::string last = settings::encode(kLastLaunch), earlier = settings::encode(kEarlierLaunch);
+  put(settings::kSaveFile, last);
+  put(settings::kBackupFile, earlier);
+  settings::resetForTests();
+  settings::open();
+  EXPECT_EQ(settings::all(), kLastLaunch);
+  settings::saveVar("PlayerCurrency", 50LL);
+  settings::forceSave();
+  EXPECT_EQ(settings::loadNumber("PlayerCurrency"), 50);
+  EXPECT_EQ(read(settings::kSaveFile), last);
+  EXPECT_EQ(read(settings::kBackupFile), earlier);
+}
+
+TEST_F(SaveStore, AddingToANumberStopsAtTheEndsOfTheRange) {
+  constexpr long long kMax = std::numeric_limits<long long>::max(), kMin = std::numeric_limits<long long>::min();
+  struct Case {
+    std::optional<settings::Value> before;
+    long long amount;
+    long long after;
+  };
+  const Case cases[] = {
+      {std::nullopt, 10, 10},
+      {settings::Value(std::string("40")), 10, 10},  // a text is no number
+      {settings::Value(30LL), -45, -15},
+      {settings::Value(kMax - 5), 10, kMax},
+      {settings::Value(kMax), 1, kMax},
+      {settings::Value(kMin + 5), -10, kMin},
+      {settings::Value(kMax), -1, kMax - 1},
+  };
+  settings::open();
+  for (const Case& c : cases) {
+    settings::resetForTests();
+    if (c.before) settings::saveVar("PlayerCurrency", *c.before);
+    settings::addToNumber("PlayerCurrency", c.amount);
+    EXPECT_EQ(settings::loadNumber("PlayerCurrency"), c.after) << c.amount;
+  }
 }
 
 TEST_F(SaveStore, TheBackupLagsOneLaunchBehind) {
