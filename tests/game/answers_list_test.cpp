@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,19 @@ TEST(AnswersList, DeviceMotionsCarryTheirDesktopKey) {
     }
     if (!wantsShake && !wantsTurn) {
       EXPECT_EQ(text.find("[desktop"), std::string::npos) << text;
+    }
+  }
+}
+
+// A Mirror run flips the picture but not the sheet: an answer that points left or right says how the flip turns it.
+TEST(AnswersList, EveryLeftOrRightSaysWhereItIsInAMirrorRun) {
+  const std::regex side(R"(\b(left|right)\b)", std::regex::icase);
+  const std::regex mirror(R"(Mirror mode|mirrored)");
+  for (int n = 1; n <= 45; ++n) {
+    const std::string& text = answersText[n];
+    SCOPED_TRACE("Question " + std::to_string(n));
+    if (std::regex_search(text, side)) {
+      EXPECT_TRUE(std::regex_search(text, mirror)) << text;
     }
   }
 }
