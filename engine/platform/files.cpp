@@ -94,6 +94,9 @@ std::optional<std::string> readDocument(const std::string& name) {
 bool writeDocument(const std::string& name, const std::string& content) {
   const std::string path = documentsDir() + "/" + name;
   const std::string tmp = path + ".tmp";
+  // Whatever an earlier write left under the temporary name goes first: a pipe there would hold the write up for
+  // ever, and a link would send the content to wherever it points.
+  ::unlink(tmp.c_str());
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -259,6 +260,22 @@ TEST_F(SaveStore, AFolderThatTakesNoWritesLeavesTheStoreInMemoryAndTheFilesAsThe
   EXPECT_EQ(settings::loadNumber("PlayerCurrency"), 50);
   EXPECT_EQ(read(settings::kSaveFile), last);
   EXPECT_EQ(read(settings::kBackupFile), earlier);
+}
+
+TEST_F(SaveStore, WhatAnEarlierWriteLeftBehindNeitherHoldsUpNorRedirectsTheNextOne) {
+  namespace fs = std::filesystem;
+  testsupport::TempFolder elsewhere{"zorbic-elsewhere"};
+  const fs::path outside = elsewhere / "notes.txt";
+  std::ofstream(outside) << "not a save";
+  ASSERT_EQ(mkfifo((documents_ / (std::string(settings::kSaveFile) + ".tmp")).c_str(), 0600), 0);
+  fs::create_symlink(outside, documents_ / (std::string(settings::kBackupFile) + ".tmp"));
+
+  settings::open();  // first launch: both files are written
+  const std::string first = settings::encode(kFirstLaunch);
+  EXPECT_EQ(read(settings::kSaveFile), first);
+  EXPECT_EQ(read(settings::kBackupFile), first);
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save");
 }
 
 TEST_F(SaveStore, AddingToANumberStopsAtTheEndsOfTheRange) {
