@@ -80,6 +80,17 @@ inline HarnessOptions seeded(uint32_t seed) {
 }
 
 // A whole game on the given seed, and a run started as mode selection starts it.
+// A run as mode selection starts it (clock at 0 and running, the lives given, the HUD up), with sounds on as the
+// sound prompt's "Yes" leaves them; the first scene is the caller's to enter.
+inline void startRun(Harness& game, int lives = 10) {
+  game.run("wait 100");
+  shouldPlaySounds = true;
+  resetGameComponents();
+  setGameLives(lives);
+  startMainTimer();
+  showHUD();
+}
+
 class QuestionRun : public testing::Test {
  protected:
   explicit QuestionRun(uint32_t seed = 11) : game(seeded(seed), zorbicStartup) {}
@@ -90,15 +101,9 @@ class QuestionRun : public testing::Test {
     undoMirrorMode();
   }
 
-  // A run as mode selection starts it (clock at 0 and running, the lives given, the HUD up), on the given scene,
-  // with sounds on as the sound prompt's "Yes" leaves them.
+  // A fresh run on the given scene.
   void startRunAt(const std::string& scene, int lives = 10) {
-    game.run("wait 100");
-    shouldPlaySounds = true;
-    resetGameComponents();
-    setGameLives(lives);
-    startMainTimer();
-    showHUD();
+    startRun(game, lives);
     enter(scene);
   }
   void startMirrorRunAt(const std::string& scene) {

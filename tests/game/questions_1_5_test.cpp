@@ -455,11 +455,7 @@ TEST(Question3OnATabletScreen, ThePresentRidesBetweenTheVisibleEdgesAndTheSnowba
   tablet.width = 1024;
   tablet.height = 768;
   Harness game(tablet, zorbicStartup);
-  game.run("wait 100");
-  resetGameComponents();
-  setGameLives(10);
-  startMainTimer();
-  showHUD();
+  startRun(game);
   ASSERT_NEAR(minVisibleY, -20, 0.01);
   ASSERT_NEAR(maxVisibleY, 340, 0.01);
   game.run("goto Question3");

@@ -573,11 +573,7 @@ TEST(Question39OnAWideScreen, TakesMoreStrides) {
   wide.width = 1920;
   wide.height = 1080;
   Harness game(wide, zorbicStartup);
-  game.run("wait 100");
-  resetGameComponents();
-  setGameLives(10);
-  startMainTimer();
-  showHUD();
+  startRun(game);
   game.run("goto Question39\nwait 100");
   ASSERT_GT(maxVisibleX, 520);
   const Skates s = skatesIn(game.dump());
