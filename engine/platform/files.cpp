@@ -23,18 +23,19 @@ std::string withoutTrailingSlash(std::string s) {
   return s;
 }
 
-// The folder named on the command line, or SDL's preference folder for the game; made if missing.
+// SDL's preference folder for the game, or the working folder when SDL has none.
+std::string preferenceFolder() {
+  char* pref = SDL_GetPrefPath("Zorbic", "ZorbicChristmas");
+  if (pref == nullptr) return std::string(1, '.');
+  std::string dir(pref);
+  SDL_free(pref);
+  return dir;
+}
+
+// The folder named on the command line, or the preference folder; made if missing.
 std::string resolveDocumentsDir() {
-  std::string dir = impl::state().options.documentsDir;
-  if (dir.empty()) {
-    if (char* pref = SDL_GetPrefPath("Zorbic", "ZorbicChristmas")) {
-      dir = pref;
-      SDL_free(pref);
-    } else {
-      dir = ".";
-    }
-  }
-  dir = withoutTrailingSlash(dir);
+  const std::string& named = impl::state().options.documentsDir;
+  std::string dir = withoutTrailingSlash(named.empty() ? preferenceFolder() : named);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
