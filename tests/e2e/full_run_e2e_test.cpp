@@ -1,8 +1,14 @@
-// A whole Normal run played as a player plays it, through the command protocol only: the sound prompt, the menu and
-// mode selection, then the 45 questions one after another, each solved by taps, drags, shakes, turns of the device
-// and waits chosen from what the screen shows (read back from the dump), up to the game complete screen and back to
-// the menu. The player knows the answers, so no life is lost anywhere; what the later questions ask about the
-// earlier scenes (the tree's lights, the toy's price, the snowflake's taps) is what the player saw there.
+// A whole run of each mode played as a player plays it, through the command protocol only: the sound prompt, the menu
+// and mode selection, then the 45 questions one after another, each solved by taps, drags, shakes, turns of the
+// device and waits chosen from what the screen shows (read back from the dump), up to the game complete screen and
+// back to the menu. The player knows the answers, so no life is lost anywhere; what the later questions ask about
+// the earlier scenes (the tree's lights, the toy's price, the snowflake's taps) is what the player saw there.
+//
+// Each mode is played from a save in which it is open. A Mirror run shows every scene flipped left to right: the
+// dump gives positions as seen on screen, and the player who knows where a scene's answer lies (the left edge, the
+// gift on the right, the word at the end of the title) looks for it on the other side. A Sudden Death run is played
+// on its one life. An Endurance lap leads from Question45 back to Question1, where the player lets the lives run
+// out with no video to take, and the run ends on the game complete screen with its score.
 
 #include <gtest/gtest.h>
 
@@ -21,14 +27,17 @@
 #include <vector>
 
 #include "../game/question_fixture.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "support/harness.h"
+#include "support/tempfolder.h"
 
 namespace {
 
 using namespace qtest;
 
 constexpr uint32_t kSeed = 2026;
+constexpr float kWidth = 480;  // the content area's width: a Mirror run flips the picture about its middle
 
 float num(const json& o, const char* field) { return o[field].get<float>(); }
 bool inside(const Box& b, float x, float y) { return x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax; }
@@ -61,9 +70,69 @@ std::string priceOn(const std::string& art) {
   return std::regex_search(art, m, std::regex(R"(\$(\d+\.\d\d))")) ? m[1].str() : "";
 }
 
-class FullRun : public testing::Test {
+// A run of one mode: how mode selection starts it, and what its end leaves in the save.
+struct Mode {
+  const char* name;
+  const char* icon;        // its icon on mode selection
+  const char* playerMode;
+  int lives;               // at the start of the run
+  bool mirror;
+  settings::Table opened;  // the save the run starts from: the mode keys that open it
+  const char* recordKey;   // the best time (or, in Endurance, score) the game complete screen keeps
+  const char* opens;       // the mode key that finishing the run opens; none in Endurance
+};
+
+const Mode kModes[] = {
+    {"Normal", "ModeNormal.png", "normal", 10, false, {}, "BestTime40", "ModeMirror"},
+    {"Mirror", "ModeMirror.png", "mirror", 10, true, {{"ModeMirror", 1LL}}, "BestTimeMirror40", "ModeSuddenDeath"},
+    {"SuddenDeath", "ModeSuddenDeath.png", "suddendeath", 1, false,
+     {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}}, "BestTimeSuddenDeath40", "ModeEndurance"},
+    {"Endurance", "ModeEndurance.png", "endurance", 10, false,
+     {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}, {"ModeEndurance", 1LL}}, "BestScoreEndurance", nullptr},
+};
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+const char* const kRecordKeys[] = {"BestTime40", "BestTimeMirror40", "BestTimeSuddenDeath40", "BestScoreEndurance"};
+const char* const kModeKeys[] = {"ModeMirror", "ModeSuddenDeath", "ModeEndurance"};
+
+// The documents folder the game starts on, holding the save of the mode's run (none at all for Normal: a first
+// launch).
+class SaveFolder {
  public:
-  FullRun() : game(seeded(kSeed), zorbicStartup) {}
+  explicit SaveFolder(const settings::Table& save) : dir_("zorbic-full-run") {
+    if (!save.empty()) std::ofstream(dir_ / settings::kSaveFile) << settings::encode(save);
+  }
+  std::string path() const { return dir_.string(); }
+
+ private:
+  testsupport::TempFolder dir_;
+};
+
+HarnessOptions startingOn(const SaveFolder& folder) {
+  HarnessOptions o = seeded(kSeed);
+  o.documentsDir = folder.path();
+  return o;
+}
+
+class FullRun : public testing::TestWithParam<Mode> {
+ public:
+  FullRun() : folder_(GetParam().opened), game(startingOn(folder_), zorbicStartup) {}
+
+  const Mode& mode() const { return GetParam(); }
+  bool endurance() const { return mode().opens == nullptr; }
+
+  // ---------------- where the scene's places show on screen ----------------
+
+  // A scene's x as the screen shows it, and an x on screen as the scene has it: a Mirror run flips the picture
+  // about the middle, so the one turns into the other both ways.
+  float shown(float x) const { return mode().mirror ? kWidth - x : x; }
+  float sceneX(const json& o) const { return shown(num(o, "x")); }
+  Box sceneBox(const json& o) const {
+    const Box b = boxOf(o);
+    return mode().mirror ? Box{kWidth - b.xMax, b.yMin, kWidth - b.xMin, b.yMax} : b;
+  }
+  // An object's turn in the scene: the flipped picture shows every turn the other way round.
+  float sceneTurn(const json& o) const { return mode().mirror ? -num(o, "rotation") : num(o, "rotation"); }
 
   // ---------------- what the player looks at ----------------
 
@@ -155,11 +224,13 @@ class FullRun : public testing::Test {
     return false;
   }
 
-  // Plays question n with `solve`, then checks that the run has moved on to the next scene with every life.
+  // Plays question n with `solve`, then checks that the run has moved on to the next scene with every life. After
+  // Question45 an Endurance lap starts over on Question1; every other run ends on the game complete screen.
   void play(int n, void (FullRun::*solve)(), int withinMs = 4000) {
     if (stopped_) return;
     const std::string here = "Question" + std::to_string(n);
-    const std::string next = n == 45 ? "gamecomplete" : "Question" + std::to_string(n + 1);
+    const std::string next =
+        n == 45 ? (endurance() ? "Question1" : "gamecomplete") : "Question" + std::to_string(n + 1);
     json d = dump();
     if (d["scene"] != here) {
       stopped_ = true;
@@ -169,6 +240,8 @@ class FullRun : public testing::Test {
     EXPECT_EQ(d["numberOfQuestions"], n - 1) << here << " counts itself (Question1 at the start of a run does not)";
     EXPECT_EQ(d["currentQuestion"], n);
     EXPECT_TRUE(d["hud"]["visible"].get<bool>()) << here;
+    EXPECT_EQ(d["playerMode"], mode().playerMode) << here;
+    EXPECT_EQ(d["wantsMirrorMode"], mode().mirror) << here;
     (this->*solve)();
     const bool moved = !HasFatalFailure() && arrives(next, withinMs);
     d = dump();
@@ -178,7 +251,7 @@ class FullRun : public testing::Test {
                     << " with " << d["lives"] << " lives.\nThe screen, bottom to top:\n" << describe(d);
       return;
     }
-    if (d["lives"] != 10) {
+    if (d["lives"] != mode().lives) {
       stopped_ = true;
       ADD_FAILURE() << here << " cost a life on the way to " << next << ": " << d["lives"] << " lives";
       return;
@@ -205,14 +278,19 @@ class FullRun : public testing::Test {
     touch(textContaining(dump(), "Play!"));
     game.run("wait 500");
     ASSERT_EQ(scene(), "pregame");
-    tap("ModeNormal.png");
+    tap(mode().icon);
     game.run("wait 300");
     const json d = dump();
-    ASSERT_EQ(d["scene"], "Question1");
-    EXPECT_EQ(d["playerMode"], "normal");
-    EXPECT_EQ(d["wantsMirrorMode"], false);
-    EXPECT_EQ(d["lives"], 10);
+    ASSERT_EQ(d["scene"], "Question1") << "the mode did not start; alerts: " << d["alerts"].dump();
+    EXPECT_EQ(d["playerMode"], mode().playerMode);
+    EXPECT_EQ(d["wantsMirrorMode"], mode().mirror);
+    EXPECT_EQ(d["lives"], mode().lives);
+    EXPECT_EQ(d["hud"]["lives"], "Lives: " + std::to_string(mode().lives));
     EXPECT_EQ(d["numberOfQuestions"], 0);
+    // The HUD's clock stands at the top left of the scene: on the right of the screen in a Mirror run.
+    const json clock = textContaining(d, "Time: ");
+    ASSERT_FALSE(clock.is_null());
+    EXPECT_LT(sceneX(clock), kWidth / 2) << "Question1 is " << (mode().mirror ? "not " : "") << "flipped";
   }
 
   // ---------------- Questions 1 to 10 ----------------
@@ -248,24 +326,26 @@ class FullRun : public testing::Test {
     touch(toy);
   }
 
-  // Day k shows in its square; counting on along the rows of seven, the 25th is 25 - k squares further.
+  // Day k shows in its square; counting on along the rows of seven, the 25th is 25 - k squares further. The
+  // calendar's weeks run from its left edge, which a Mirror run shows on the right.
   void christmasDay() {
     const json d = dump();
     const json calendar = see(d, "Calendar.png");
-    json shown;
+    json day;
     for (const auto& o : d["objects"])
-      if (o["kind"] == "text" && str(o["text"]).size() == 1 && std::isdigit(str(o["text"])[0])) shown = o;
-    ASSERT_FALSE(shown.is_null()) << "no day on the calendar";
-    const float pitch = 33, firstX = boxOf(calendar).xMin + 20.5f, firstY = boxOf(calendar).yMin + 53.5f;
-    const int k = std::stoi(str(shown["text"]));
-    const int square = static_cast<int>(std::lround((num(shown, "x") - firstX) / pitch)) +
-                       7 * static_cast<int>(std::lround((num(shown, "y") - firstY) / pitch)) + 25 - k;
-    tapAt(firstX + pitch * static_cast<float>(square % 7), firstY + pitch * static_cast<float>(square / 7));
+      if (o["kind"] == "text" && str(o["text"]).size() == 1 && std::isdigit(str(o["text"])[0])) day = o;
+    ASSERT_FALSE(day.is_null()) << "no day on the calendar";
+    const float pitch = 33, firstX = sceneBox(calendar).xMin + 20.5f, firstY = boxOf(calendar).yMin + 53.5f;
+    const int k = std::stoi(str(day["text"]));
+    const int square = static_cast<int>(std::lround((sceneX(day) - firstX) / pitch)) +
+                       7 * static_cast<int>(std::lround((num(day, "y") - firstY) / pitch)) + 25 - k;
+    tapAt(shown(firstX + pitch * static_cast<float>(square % 7)), firstY + pitch * static_cast<float>(square / 7));
   }
 
+  // Pulled back to the scene's left edge like a slingshot.
   void launchTheSleigh() {
     const json sleigh = see("Sleigh.png");
-    dragObject(sleigh, 10, num(sleigh, "y"));
+    dragObject(sleigh, shown(10), num(sleigh, "y"));
   }
 
   void stuffTheStocking() { dragOnto("Stuff", "Stocking.png"); }
@@ -335,7 +415,8 @@ class FullRun : public testing::Test {
 
   void hangTheWreath() {
     const json nail = see("WreathNail.png"), door = see("WreathDoor.png");
-    game.run("drag " + at(std::max(boxOf(nail).xMin, 0.0f) + 8, num(nail, "y")) + " " +
+    // The nail sticks out of the scene's left edge.
+    game.run("drag " + at(shown(std::max(sceneBox(nail).xMin, 0.0f) + 8), num(nail, "y")) + " " +
              at(num(door, "x"), boxOf(door).yMin + 40));
     const json head = see("WreathNailHead.png");
     drag("Wreath.png", num(head, "x"), num(head, "y") + 15);
@@ -344,13 +425,13 @@ class FullRun : public testing::Test {
   void theElvesInOrder() {
     for (const char* elf : {"ElfPurple.png", "ElfGreen.png", "ElfRed.png"}) tap(elf);
     const json title = see("Tap purple, green, red, then yellow!");
-    tapAt(boxOf(title).xMax - 30, num(title, "y"));  // the title's last word, "yellow"
+    tapAt(shown(sceneBox(title).xMax - 30), num(title, "y"));  // the title's last word, "yellow"
   }
 
   void presentsInTheChimney() {
     const json title = textContaining(dump(), "chimney");
     ASSERT_FALSE(title.is_null());
-    const float wordX = boxOf(title).xMax - 45, wordY = num(title, "y");  // the title's last word, "chimney"
+    const float wordX = shown(sceneBox(title).xMax - 45), wordY = num(title, "y");  // the title's last word, "chimney"
     std::vector<std::string> left = {"PresentBlue.png", "PresentRed.png", "PresentYellow.png"};
     for (int attempt = 0; attempt < 12 && !left.empty(); ++attempt) {
       const std::string present = left[static_cast<size_t>(attempt) % left.size()];
@@ -362,7 +443,7 @@ class FullRun : public testing::Test {
   // ---------------- Questions 16 to 20 ----------------
 
   void hotChocolate() {
-    drag("Mug.png", 380, 250);
+    drag("Mug.png", shown(380), 250);  // to the scene's right, off the Heat button that lies left of its centre
     tap("ButtonRed.png");  // the Heat button the mug hid
   }
 
@@ -375,7 +456,7 @@ class FullRun : public testing::Test {
     const bool left = !textContaining(dump(), "left mittens").is_null();
     ASSERT_TRUE(left || !textContaining(dump(), "right mittens").is_null()) << "the title names no side";
     for (const MittenPlace& m : kMittens)
-      if (m.left == left) tapAt(m.x, m.y);
+      if (m.left == left) tapAt(shown(m.x), m.y);
   }
 
   void letterCookies() {
@@ -385,7 +466,7 @@ class FullRun : public testing::Test {
   void bakingAt425() {
     const json title = textContaining(dump(), "Bake the cookie");
     ASSERT_FALSE(title.is_null());
-    tapAt(num(title, "x") - 140, num(title, "y"));  // the title's first word, "Bake"
+    tapAt(shown(sceneX(title) - 140), num(title, "y"));  // the title's first word, "Bake"
     game.run("wait 300");
     ASSERT_FALSE(objectShowing(dump(), "BAKE").is_null()) << "the oven is still on broil";
     countWith(counterButton(true), 425, num(see("50"), "x"));
@@ -394,7 +475,8 @@ class FullRun : public testing::Test {
 
   // ---------------- Questions 21 to 25 ----------------
 
-  // The bulbs hang on the clips of the wire, from left to right, in the order the tree showed its lights.
+  // The bulbs hang on the clips of the wire, from the scene's left to its right, in the order the tree showed its
+  // lights.
   void orderOfTheLights() {
     ASSERT_EQ(seen.treeLights.size(), 4u) << "the lit tree showed no four colours";
     const float clips[] = {80, 187, 292, 399};
@@ -402,7 +484,7 @@ class FullRun : public testing::Test {
     for (size_t i = 0; i < 4; ++i) {
       std::string colour = seen.treeLights[i];
       colour[0] = static_cast<char>(std::toupper(colour[0]));
-      drag("Light" + colour + "Off.png", clips[i], overWire);
+      drag("Light" + colour + "Off.png", shown(clips[i]), overWire);
       game.run("wait 300");
     }
   }
@@ -410,7 +492,7 @@ class FullRun : public testing::Test {
   void snowmanFromRightToLeft() {
     const json title = textContaining(dump(), "snowman");
     ASSERT_FALSE(title.is_null());
-    const float wordX = 190, wordY = num(title, "y");  // the word "snowman" in the title
+    const float wordX = shown(190), wordY = num(title, "y");  // the word "snowman" in the title
     tapAt(wordX, wordY);
     tapAt(wordX, wordY);
     const json large = see("SnowmanLarge.png");
@@ -458,7 +540,7 @@ class FullRun : public testing::Test {
     ASSERT_EQ(canes, 36) << "the canes did not come out of the three hats";
     const std::vector<json> buttons = objectsShowing(dump(), "CounterButton.png");
     ASSERT_EQ(buttons.size(), 2u);
-    countWith(num(buttons[0], "x") > num(buttons[1], "x") ? buttons[0] : buttons[1], canes,
+    countWith(sceneX(buttons[0]) > sceneX(buttons[1]) ? buttons[0] : buttons[1], canes,  // up: right of the count
               num(see("0"), "x"));
     tap("Submit");
   }
@@ -491,12 +573,12 @@ class FullRun : public testing::Test {
       const float x = num(o, "x"), y = num(o, "y");
       ASSERT_TRUE(watchFor([&](const json& d) {
         for (const json& each : objectsShowing(d, "Ornament.png"))
-          if (num(each, "x") == x) return num(each, "rotation") >= -15 && num(each, "rotation") <= -3;
+          if (num(each, "x") == x) return sceneTurn(each) >= -15 && sceneTurn(each) <= -3;
         return false;
       }, 200)) << "the ornament at " << x << " never came upright";
       tapAt(x, y);
-      game.run("down " + at(num(title, "x") - 70, num(title, "y")) + "\nmove 200 80\nmove " + at(x, 130) +
-               "\nup " + at(x, 130));
+      game.run("down " + at(shown(sceneX(title) - 70), num(title, "y")) + "\nmove " + at(shown(200), 80) +
+               "\nmove " + at(x, 130) + "\nup " + at(x, 130));
     }
   }
 
@@ -507,7 +589,7 @@ class FullRun : public testing::Test {
 
   void whatChangedOnTheCard() {
     const json card = see("ChristmasCardChanged.png");
-    tapAt(num(card, "x") - 8, num(card, "y") + 70);  // where the ornament at the tree's bottom right was
+    tapAt(shown(sceneX(card) - 8), num(card, "y") + 70);  // where the ornament at the tree's bottom right was
   }
 
   // ---------------- Questions 31 to 35 ----------------
@@ -553,22 +635,23 @@ class FullRun : public testing::Test {
 
   void theRealSanta() {
     const json title = see("Tap only the real Santa!");
-    tapAt(num(title, "x") + 65, num(title, "y"));  // where the words "real Santa" stand on the title's line
+    tapAt(shown(sceneX(title) + 65), num(title, "y"));  // where the words "real Santa" stand on the title's line
   }
 
-  // The skate behind takes each turn: the front one first (on its boot), then the two by turns.
+  // The skate behind takes each turn: the front one first (on its boot), then the two by turns. The skates glide
+  // towards the scene's right, which a Mirror run shows on the left.
   void skatingInTurns() {
-    for (int stride = 0; stride < 20 && scene() == "Question39" && dump()["lives"] == 10; ++stride) {
+    for (int stride = 0; stride < 20 && scene() == "Question39" && dump()["lives"] == mode().lives; ++stride) {
       json back, front;
       for (const json& s : objectsShowing(dump(), "Skate.png")) (num(s, "w") < 120 ? back : front) = s;
-      if (num(front, "x") < num(back, "x")) {
-        tapAt(num(front, "x") - 22, num(front, "y"));
+      if (sceneX(front) < sceneX(back)) {
+        tapAt(shown(sceneX(front) - 22), num(front, "y"));
       } else {
         // A part of the small skate that the big one does not cover.
-        const Box big = boxOf(front);
+        const Box big = sceneBox(front);
         for (const auto& [dx, dy] : {std::pair{30.0f, -25.0f}, std::pair{-35.0f, -10.0f}, std::pair{0.0f, -35.0f}})
-          if (!inside(big, num(back, "x") + dx, num(back, "y") + dy)) {
-            tapAt(num(back, "x") + dx, num(back, "y") + dy);
+          if (!inside(big, sceneX(back) + dx, num(back, "y") + dy)) {
+            tapAt(shown(sceneX(back) + dx), num(back, "y") + dy);
             break;
           }
       }
@@ -608,10 +691,11 @@ class FullRun : public testing::Test {
     tap("BackButton.png");
   }
 
+  // The gift on the scene's right: on the left of the screen in a Mirror run.
   void theRightGift() {
     json right;
     for (const json& g : objectsShowing(dump(), "Gift.png"))
-      if (right.is_null() || num(g, "x") > num(right, "x")) right = g;
+      if (right.is_null() || sceneX(g) > sceneX(right)) right = g;
     touch(right);
   }
 
@@ -646,7 +730,7 @@ class FullRun : public testing::Test {
   }
 
   struct MittenPlace {
-    float x, y;
+    float x, y;  // in the scene
     bool left;  // as the picture of the mitten shows it
   };
   static constexpr MittenPlace kMittens[] = {
@@ -701,14 +785,14 @@ class FullRun : public testing::Test {
     return in;
   }
 
-  // The snowman's parts by name: of the two arms and the two gloves, the left one lies further left; an arm is
-  // touched below its glove.
+  // The snowman's parts by name: of the two arms and the two gloves, the left one lies further left in the scene
+  // (further right on screen in a Mirror run); an arm is touched below its glove.
   void touchPart(const std::string& name) {
     const json d = dump();
     const auto pick = [&](const std::string& image, bool left) {
       const std::vector<json> two = objectsShowing(d, image);
       if (two.size() != 2) return json(nullptr);
-      return two[(num(two[0], "x") < num(two[1], "x")) == left ? 0 : 1];
+      return two[(sceneX(two[0]) < sceneX(two[1])) == left ? 0 : 1];
     };
     json part;
     if (name == "left arm" || name == "right arm") part = pick("SnowmanArm.png", name == "left arm");
@@ -732,14 +816,14 @@ class FullRun : public testing::Test {
     return nearest;
   }
 
-  // The reindeer's names as they stand, row by row from the top, each row from left to right.
+  // The reindeer's names as they stand, row by row from the top, each row from the scene's left to its right.
   std::vector<std::string> namesInReadingOrder() {
     std::vector<std::tuple<int, float, std::string>> cards;
     const json d = dump();
     for (const auto& o : d["objects"]) {
       const std::string t = str(o["text"]);
       if (o["kind"] == "text" && num(o, "y") > 80 && !t.empty() && t.find_first_of("0123456789: ") == std::string::npos)
-        cards.emplace_back(static_cast<int>(std::lround(num(o, "y") / 20)), num(o, "x"), t);
+        cards.emplace_back(static_cast<int>(std::lround(num(o, "y") / 20)), sceneX(o), t);
     }
     std::sort(cards.begin(), cards.end());
     std::vector<std::string> names;
@@ -749,24 +833,40 @@ class FullRun : public testing::Test {
 
   // ---------------- the end of the run ----------------
 
+  // A number the save holds, 0 when it holds none (-1 when it holds something else).
+  static long long saved(const json& d, const std::string& key) {
+    if (!d["save"].contains(key)) return 0;
+    const json& v = d["save"][key];
+    return v.is_number() ? v.get<long long>() : -1;
+  }
+
+  // A timed run ends on the game complete screen, drawn unflipped whatever the mode: the time graded, the mode's
+  // best time kept, the next mode opened, a rank earned and the coins of the run paid, once.
   void gameCompleteAndBackToTheMenu() {
     if (stopped_) return;
     json d = dump();
     ASSERT_EQ(d["scene"], "gamecomplete");
-    EXPECT_EQ(d["save"]["PlayerCurrency"], 440) << "10 coins for each of the 44 questions counted";
-    EXPECT_EQ(d["save"]["ModeMirror"], 1) << "Normal completed opens Mirror";
+    EXPECT_EQ(saved(d, "PlayerCurrency"), 440) << "10 coins for each of the 44 questions counted";
+    EXPECT_EQ(saved(d, mode().opens), 1) << "finishing " << mode().name << " opens " << mode().opens;
     EXPECT_FALSE(d["hud"]["visible"].get<bool>());
     const int t = d["time"];
     EXPECT_GT(t, 30) << "the run took its time";
-    EXPECT_EQ(d["save"]["BestTime40"], t);
-    EXPECT_TRUE(objectShowing(d, "Time: " + std::to_string(t) + " seconds").is_object());
-    std::string rank;
-    for (const auto& o : d["objects"]) {
-      const std::string image = str(o["image"]);
-      if (image.rfind("Certificate", 0) == 0) rank = "Rank" + image.substr(11, image.size() - 15);
+    EXPECT_EQ(saved(d, mode().recordKey), t) << "the first " << mode().name << " run sets the record";
+    for (const char* key : kRecordKeys) {
+      if (key != std::string(mode().recordKey)) {
+        EXPECT_EQ(saved(d, key), 0) << key << " belongs to another mode";
+      }
     }
-    ASSERT_FALSE(rank.empty()) << "no certificate on the screen";
-    EXPECT_EQ(d["save"][rank], 1) << "the rank of the certificate is earned";
+    EXPECT_TRUE(objectShowing(d, " Congratulations!").is_object());
+    EXPECT_TRUE(objectShowing(d, "Time: " + std::to_string(t) + " seconds").is_object());
+    json certificate;
+    for (const auto& o : d["objects"])
+      if (str(o["image"]).rfind("Certificate", 0) == 0) certificate = o;
+    ASSERT_FALSE(certificate.is_null()) << "no certificate on the screen";
+    EXPECT_NEAR(num(certificate, "x"), kWidth / 2 - 150, 1) << "the certificate stands left of the middle, unflipped";
+    const std::string image = str(certificate["image"]);
+    const std::string rank = "Rank" + image.substr(11, image.size() - 15);
+    EXPECT_EQ(saved(d, rank), 1) << "the rank of the certificate is earned";
     ASSERT_EQ(d["alerts"].size(), 1u);
     EXPECT_EQ(d["alerts"][0]["title"], "Woot!");
 
@@ -775,13 +875,63 @@ class FullRun : public testing::Test {
     game.run("wait 200");
     d = dump();
     EXPECT_EQ(d["scene"], "menu");
-    EXPECT_EQ(d["save"]["PlayerCurrency"], 440) << "the coins are paid once";
+    EXPECT_EQ(saved(d, "PlayerCurrency"), 440) << "the coins are paid once";
   }
 
+  // An Endurance lap goes round: Question1 again, counted as the 45th question, with the clock running and the
+  // lives as they were. The player then lets the lives run out there with no video to take, and the run ends on
+  // the game complete screen scored by its questions: no rank, no mode opened, 10 coins a question.
+  void secondLapUntilTheLivesRunOut() {
+    if (stopped_) return;
+    json d = dump();
+    ASSERT_EQ(d["scene"], "Question1");
+    EXPECT_EQ(d["numberOfQuestions"], 45) << "the second lap's Question1 counts the Question45 before it";
+    EXPECT_EQ(d["currentQuestion"], 1);
+    EXPECT_EQ(d["lives"], 10);
+    EXPECT_TRUE(d["hud"]["visible"].get<bool>());
+    EXPECT_TRUE(d["alerts"].empty()) << "no Woot! in the middle of an Endurance run";
+    const int lapTime = d["time"];
+    EXPECT_GT(lapTime, 30);
+    game.run("wait 1100");
+    EXPECT_GT(dump()["time"].get<int>(), lapTime) << "the clock runs on into the second lap";
+
+    game.run("ads unavailable");
+    for (int lives = 9; lives >= 0 && scene() == "Question1"; --lives) {
+      tapAt(240, 200);  // the summer picture: the miss catcher
+      game.run("wait 100");
+      if (lives > 0) {
+        EXPECT_EQ(dump()["lives"], lives);
+      }
+    }
+    d = dump();
+    ASSERT_EQ(d["scene"], "gamecomplete") << "the lives ran out with no video: the run is over";
+    EXPECT_FALSE(d["continueOffer"].get<bool>());
+    EXPECT_FALSE(d["hud"]["visible"].get<bool>());
+    EXPECT_TRUE(d["alerts"].empty());
+    EXPECT_EQ(d["time"], 0) << "the run is reset as soon as the screen is up";
+    EXPECT_TRUE(objectShowing(d, " Game Complete").is_object());
+    EXPECT_TRUE(objectShowing(d, "Score: 45 questions").is_object());
+    EXPECT_TRUE(objectShowing(d, "CertificateEndurance.png").is_object());
+    EXPECT_EQ(saved(d, "BestScoreEndurance"), 45);
+    EXPECT_EQ(saved(d, "PlayerCurrency"), 450) << "10 coins for each of the 45 questions counted";
+    for (const char* key : {"BestTime40", "BestTimeMirror40", "BestTimeSuddenDeath40"})
+      EXPECT_EQ(saved(d, key), 0) << "an Endurance run keeps no best time";
+    for (const char* rank : {"RankS", "RankA", "RankB", "RankC", "RankD", "RankZ"})
+      EXPECT_EQ(saved(d, rank), 0) << "an Endurance run earns no rank";
+    for (const char* key : kModeKeys) EXPECT_EQ(saved(d, key), 1) << key;
+
+    tap("Menu");
+    game.run("wait 200");
+    d = dump();
+    EXPECT_EQ(d["scene"], "menu");
+    EXPECT_EQ(saved(d, "PlayerCurrency"), 450) << "the coins are paid once";
+  }
+
+  SaveFolder folder_;
   Harness game;
 };
 
-TEST_F(FullRun, ANormalRunFromTheSoundPromptToTheGameCompleteScreenKeepingEveryLife) {
+TEST_P(FullRun, FromTheSoundPromptToTheGameCompleteScreenKeepingEveryLife) {
   ASSERT_NO_FATAL_FAILURE(soundPromptMenuAndMode());
 
   play(1, &FullRun::makeItSnow);
@@ -835,12 +985,18 @@ TEST_F(FullRun, ANormalRunFromTheSoundPromptToTheGameCompleteScreenKeepingEveryL
   play(44, &FullRun::lightsOfTheLogCabin);
   play(45, &FullRun::feedingRudolph);
 
-  gameCompleteAndBackToTheMenu();
+  if (endurance())
+    secondLapUntilTheLivesRunOut();
+  else
+    gameCompleteAndBackToTheMenu();
   EXPECT_EQ(seen.treeLights, (std::vector<std::string>{"orange", "green", "red", "blue"}))
       << "the lit tree's lights, read from top to bottom";
   EXPECT_EQ(seen.price, "42.13");
   EXPECT_EQ(seen.snowflakeTaps, 14);
   EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, FullRun, testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name) + "Run"; });
 
 }  // namespace
