@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../game/question_fixture.h"
 #include "core/startup.h"
 #include "eng.h"
 #include "support/harness.h"
 
 namespace {
+
+using namespace qtest;
 
 // One random player action as a protocol line; now and then a jump to another question, as a continue or the next
 // riddle would bring.
@@ -65,12 +67,9 @@ std::string randomAction(std::mt19937& rng) {
 // Taps the lowest object on screen showing this image or text, where the screen shows it, and lets the change of
 // scene that follows settle.
 void tapOn(Harness& game, const std::string& what) {
-  const nlohmann::json d = game.dump();
-  const auto o = std::find_if(d["objects"].begin(), d["objects"].end(),
-                              [&](const nlohmann::json& x) { return x["image"] == what || x["text"] == what; });
-  ASSERT_NE(o, d["objects"].end()) << what << " is not on screen";
-  game.run("tap " + std::to_string((*o)["x"].get<float>()) + " " + std::to_string((*o)["y"].get<float>()) +
-           "\nwait 300");
+  const json o = objectShowing(game.dump(), what);
+  ASSERT_FALSE(o.is_null()) << what << " is not on screen";
+  game.run("tap " + at(o) + "\nwait 300");
 }
 
 class Monkey : public testing::TestWithParam<uint32_t> {};
@@ -101,15 +100,13 @@ TEST_P(Monkey, NoHandlerFailsAndTheGamePlaysOnWhateverThePlayerDoes) {
   // comes back to the menu, and a fresh run starts on Question1.
   game.run("resume\nvideo skipped\nwait 300");
   for (int tries = 0; tries < 10; ++tries) {
-    const nlohmann::json d = game.dump();
+    const json d = game.dump();
     if (!d["alerts"].empty()) {
       game.run("alert " + d["alerts"].back()["buttons"][0].get<std::string>());
-    } else if (const auto close = std::find_if(d["objects"].rbegin(), d["objects"].rend(),
-                                               [](const nlohmann::json& o) { return o["image"] == "CloseButton.png"; });
-               d["continueOffer"].get<bool>() && close != d["objects"].rend()) {
-      game.run("tap " + std::to_string((*close)["x"].get<float>()) + " " + std::to_string((*close)["y"].get<float>()));
-    } else if (std::any_of(d["objects"].begin(), d["objects"].end(),
-                           [](const nlohmann::json& o) { return o["text"] == "Tap anywhere to close"; })) {
+    } else if (const json close = objectShowing(d, "CloseButton.png");
+               d["continueOffer"].get<bool>() && !close.is_null()) {
+      game.run("tap " + at(close));
+    } else if (!objectShowing(d, "Tap anywhere to close").is_null()) {
       game.run("key F1");
     } else {
       break;
@@ -128,7 +125,7 @@ TEST_P(Monkey, NoHandlerFailsAndTheGamePlaysOnWhateverThePlayerDoes) {
   tapOn(game, "ButtonRed.png");  // Play, the menu's first button
   ASSERT_EQ(game.dump()["scene"], "pregame");
   tapOn(game, "ModeNormal.png");
-  const nlohmann::json d = game.dump();
+  const json d = game.dump();
   EXPECT_EQ(d["scene"], "Question1");
   EXPECT_EQ(d["lives"], 10);
   EXPECT_EQ(d["time"], 0);
