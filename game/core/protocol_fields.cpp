@@ -22,8 +22,10 @@ json hud() {
 
 json save() {
   json out = json::object();
-  for (const auto& [key, value] : settings::all()) {
-    std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+  // A plain reference, not a structured binding: clang 14 (and so emscripten) cannot capture one in a lambda.
+  for (const auto& entry : settings::all()) {
+    const auto& key = entry.first;
+    std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);
   }
   return out;
 }
