@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace eng {
 
 struct Color {
@@ -232,6 +234,7 @@ class Text : public DisplayObject {
   Align align_;
   std::vector<std::string> lines_;
   float lineHeight_ = 0;
+  TTF_Font* measureFont_ = nullptr;  // the font at the size texts are measured in; null without the font file
 };
 
 class Rect : public DisplayObject {

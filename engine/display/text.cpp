@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <string_view>
 
 #include "display/display.h"
 #include "display/fonts.h"
@@ -39,17 +40,19 @@ constexpr float kMeasureDensity = 4;
 // Without the font file: the rough shape of a marker font.
 constexpr float kEstimatedAdvance = 0.55f, kEstimatedLineHeight = 1.2f;
 
-size_t codePoints(const std::string& s) {
+size_t codePoints(std::string_view s) {
   size_t n = 0;
   for (unsigned char ch : s)
     if ((ch & 0xC0) != 0x80) ++n;
   return n;
 }
 
+// Widths and the line height of one font at one size. The font is opened once, when the text is made, and kept by
+// the text: re-laying a text (a clock that ticks, a countdown in a title) neither rebuilds the font's path nor looks
+// the font up again.
 class Measure {
  public:
-  Measure(const std::string& font, float size)
-      : size_(size), font_(detail::openFont(font, static_cast<int>(std::lround(size * kMeasureDensity)))) {}
+  Measure(TTF_Font* font, float size) : size_(size), font_(font) {}
 
   float width(const std::string& s) const {
     if (s.empty()) return 0;
@@ -68,35 +71,48 @@ class Measure {
   TTF_Font* font_;
 };
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t at = s.find(sep, start);
-    parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
+// The laid-out lines of a text, written over the strings of its previous layout so that their storage is reused:
+// re-laying a text of the same shape allocates nothing.
+class LineWriter {
+ public:
+  explicit LineWriter(std::vector<std::string>& lines) : lines_(lines) {}
+  std::string& next() {
+    if (count_ == lines_.size()) lines_.emplace_back();
+    std::string& line = lines_[count_++];
+    line.clear();
+    return line;
   }
-}
+  void finish() { lines_.resize(count_); }
+
+ private:
+  std::vector<std::string>& lines_;
+  size_t count_ = 0;
+};
 
 // Greedy word wrap: as many words on a line as fit the width; a word wider than the width gets a line of its own.
 // Blanks that open the paragraph stay at the start of its first line and take their room there: a title can leave
 // a gap for a word laid over it.
-void wrapParagraph(const std::string& paragraph, float width, const Measure& m, std::vector<std::string>& out) {
-  std::string line(std::min(paragraph.find_first_not_of(' '), paragraph.size()), ' ');
+void wrapParagraph(std::string_view paragraph, float width, const Measure& m, LineWriter& out) {
+  std::string* line = &out.next();
+  line->append(std::min(paragraph.find_first_not_of(' '), paragraph.size()), ' ');
   bool hasWord = false;
-  for (const std::string& word : split(paragraph, ' ')) {
+  size_t start = 0;
+  while (start <= paragraph.size()) {
+    const size_t end = std::min(paragraph.find(' ', start), paragraph.size());
+    const std::string_view word = paragraph.substr(start, end - start);
+    start = end + 1;
     if (word.empty()) continue;
-    std::string candidate = hasWord ? line + " " + word : line + word;
-    if (!hasWord || m.width(candidate) <= width) {
-      line = std::move(candidate);
-      hasWord = true;
-    } else {
-      out.push_back(std::move(line));
-      line = word;
+    // The word is tried on the line where it would stand, and taken back off to open the next line if it does not fit.
+    const size_t before = line->size();
+    if (hasWord) line->push_back(' ');
+    line->append(word);
+    if (hasWord && m.width(*line) > width) {
+      line->resize(before);
+      line = &out.next();
+      line->assign(word);
     }
+    hasWord = true;
   }
-  out.push_back(std::move(line));
 }
 
 }  // namespace
@@ -106,6 +122,7 @@ Text::Text(const TextOptions& o)
   x = o.x;
   y = o.y;
   fill_ = defaultFillColor();
+  measureFont_ = detail::openFont(font_, static_cast<int>(std::lround(size_ * kMeasureDensity)));
   layout();
 }
 
@@ -116,19 +133,29 @@ void Text::setText(const std::string& t) {
 }
 
 void Text::layout() {
-  Measure m(font_, size_);
+  const Measure m(measureFont_, size_);
   lineHeight_ = m.lineHeight();
-  lines_.clear();
-  for (const std::string& paragraph : split(text_, '\n')) {
+  LineWriter out(lines_);
+  const std::string_view text = text_;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view paragraph = text.substr(start, end - start);
     if (wrap_ > 0) {
-      wrapParagraph(paragraph, wrap_, m, lines_);
+      wrapParagraph(paragraph, wrap_, m, out);
     } else {
-      lines_.push_back(paragraph);
+      out.next().assign(paragraph);
     }
+    if (end == text.size()) break;
+    start = end + 1;
   }
-  float widest = 0;
-  for (const std::string& line : lines_) widest = std::max(widest, m.width(line));
-  width_ = wrap_ > 0 ? wrap_ : widest;
+  out.finish();
+  if (wrap_ > 0) {
+    width_ = wrap_;  // a wrapped text is as wide as its wrap, whatever its lines measure
+  } else {
+    float widest = 0;
+    for (const std::string& line : lines_) widest = std::max(widest, m.width(line));
+    width_ = widest;
+  }
   height_ = lineHeight_ * static_cast<float>(lines_.size());
 }
 
