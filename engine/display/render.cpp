@@ -26,12 +26,15 @@ struct Texture {
   int width = 0, height = 0;  // pixels
 };
 
-// A text's lines rasterised at the screen's density, white (the fill colour tints them when drawn).
+// A text's lines rasterised at the screen's density: white, which the fill colour tints when drawn; or, for a text
+// with a dark edge, in the fill colour over its edge, `outline` pixels wider on every side.
 struct TextRaster {
   uint32_t generation = 0;
   std::vector<std::string> lines;
   std::string font;
   int pixelSize = 0;
+  int outline = 0;
+  Color fill;  // only for a text with an edge: the colour its pixels were made in
   std::vector<Texture> lineTextures;
 };
 
@@ -121,18 +124,68 @@ const Texture& videoFrameTexture(const std::string& file) {
   return frames.back().second;
 }
 
+// The warm dark edge of the game's art, drawn round light texts so that they stand out from the sky and the
+// pictures behind them. About 1 to 2 device pixels wide as the text is seen.
+constexpr Color kTextEdge{59, 38, 24, 255};
+constexpr float kTextEdgeUnits = 0.6f;
+
+// Relative luminance of a colour (sRGB), for the contrast between two colours.
+float luminance(Color c) {
+  auto linear = [](int v) {
+    const float f = static_cast<float>(v) / 255;
+    return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+// The edge's width in the raster's pixels; 0 for a text too dark for an edge to show against its fill (the dark
+// greys already stand out on the pale backgrounds). A text made at twice its size and shown at half gets an edge
+// twice as wide in its raster, so every edge looks the same on screen.
+int edgePixels(const Text& t) {
+  const float fill = luminance(t.fillColor()), edge = luminance(kTextEdge);
+  if ((fill + 0.05f) / (edge + 0.05f) < 2) return 0;
+  const float onScreen = std::clamp(std::round(kTextEdgeUnits * screen().scale), 1.f, 2.f);
+  const float ownScale = std::max({std::fabs(t.xScale), std::fabs(t.yScale), 0.25f});
+  return std::clamp(static_cast<int>(std::lround(onScreen / ownScale)), 1, 8);
+}
+
+// One line in its fill colour laid over its dark edge.
+SDL_Surface* renderEdgedLine(TTF_Font* font, TTF_Font* edgeFont, const std::string& line, Color fill, int edge) {
+  SDL_Surface* inner = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{static_cast<Uint8>(fill.r),
+                                                                             static_cast<Uint8>(fill.g),
+                                                                             static_cast<Uint8>(fill.b), 255});
+  SDL_Surface* outer = edgeFont != nullptr ? TTF_RenderUTF8_Blended(edgeFont, line.c_str(),
+                                                                    SDL_Color{kTextEdge.r, kTextEdge.g, kTextEdge.b, 255})
+                                           : nullptr;
+  if (inner == nullptr || outer == nullptr) {
+    if (outer != nullptr) SDL_FreeSurface(outer);
+    return inner;
+  }
+  SDL_Rect at{edge, edge, inner->w, inner->h};
+  SDL_SetSurfaceBlendMode(inner, SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(inner, nullptr, outer, &at);
+  SDL_FreeSurface(inner);
+  return outer;
+}
+
 const TextRaster& textRaster(const Text& t) {
   int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize() * screen().scale)));
+  const int edge = edgePixels(t);
+  const Color fill = edge > 0 ? Color{t.fillColor().r, t.fillColor().g, t.fillColor().b, 255} : Color{};
   TextRaster& r = rs().texts[t.slot()];
-  if (r.generation == t.generation() && r.lines == t.lines() && r.font == t.font() && r.pixelSize == pixelSize)
+  if (r.generation == t.generation() && r.lines == t.lines() && r.font == t.font() && r.pixelSize == pixelSize &&
+      r.outline == edge && r.fill == fill)
     return r;
   for (Texture& tex : r.lineTextures) destroy(tex);
-  r = TextRaster{t.generation(), t.lines(), t.font(), pixelSize, {}};
+  r = TextRaster{t.generation(), t.lines(), t.font(), pixelSize, edge, fill, {}};
   TTF_Font* font = openFont(t.font(), pixelSize);
+  TTF_Font* edgeFont = edge > 0 ? openFont(t.font(), pixelSize, edge) : nullptr;
   for (const std::string& line : t.lines()) {
-    SDL_Surface* s = font != nullptr && !line.empty()
-                         ? TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})
-                         : nullptr;
+    SDL_Surface* s = nullptr;
+    if (font != nullptr && !line.empty()) {
+      s = edge > 0 ? renderEdgedLine(font, edgeFont, line, fill, edge)
+                   : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    }
     r.lineTextures.push_back(textureFromSurface(s, SDL_BLENDMODE_BLEND));
     if (s != nullptr) SDL_FreeSurface(s);
   }
@@ -178,10 +231,11 @@ void drawQuad(SDL_Texture* tex, const Affine& toPixels, const Bounds& box, SDL_C
 }
 
 // A textured object and, under the brightness filter, its white silhouette added on top.
+// `tint` replaces the object's fill colour as the tint (a texture already in its colours is tinted white).
 void drawTextured(const Texture& tex, const Texture* silhouette, const Affine& toPixels, const Bounds& box,
-                  const DisplayObject& o, float alpha) {
+                  const DisplayObject& o, float alpha, const Color* tint = nullptr) {
   if (tex.texture == nullptr) return;
-  drawQuad(tex.texture, toPixels, box, vertexColor(o.fillColor(), alpha));
+  drawQuad(tex.texture, toPixels, box, vertexColor(tint ? *tint : o.fillColor(), alpha));
   if (!o.hasBrightness() || o.brightness() <= 0 || silhouette == nullptr || silhouette->texture == nullptr) return;
   SDL_BlendMode saved = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(silhouette->texture, &saved);
@@ -216,16 +270,20 @@ void drawText(const Text& t, const Affine& toPixels, float alpha) {
   const TextRaster& r = textRaster(t);
   float scale = screen().scale;
   Bounds box = localBox(t);
+  // An edged raster reaches `outline` pixels beyond the glyphs on every side and is already in its colours.
+  const float edge = static_cast<float>(r.outline) / scale;
+  const Color white{255, 255, 255, t.fillColor().a};
+  const Color* tint = r.outline > 0 ? &white : nullptr;
   for (size_t i = 0; i < r.lineTextures.size(); ++i) {
     const Texture& tex = r.lineTextures[i];
     if (tex.texture == nullptr) continue;
     // Drawn at its content size, from pixels made at the screen's density: one texel per device pixel.
     float w = static_cast<float>(tex.width) / scale, h = static_cast<float>(tex.height) / scale;
-    float left = box.xMin;
-    if (t.align() == Align::Center) left += (box.width() - w) / 2;
-    if (t.align() == Align::Right) left += box.width() - w;
-    float top = box.yMin + t.lineHeight() * static_cast<float>(i);
-    drawTextured(tex, &tex, toPixels, Bounds{left, top, left + w, top + h}, t, alpha);
+    float left = box.xMin - edge;
+    if (t.align() == Align::Center) left = box.xMin + (box.width() - w) / 2;
+    if (t.align() == Align::Right) left = box.xMax - w + edge;
+    float top = box.yMin + t.lineHeight() * static_cast<float>(i) - edge;
+    drawTextured(tex, &tex, toPixels, Bounds{left, top, left + w, top + h}, t, alpha, tint);
   }
 }
 

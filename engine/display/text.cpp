@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "display/display.h"
 #include "display/fonts.h"
@@ -17,16 +18,17 @@ namespace eng {
 
 namespace detail {
 
-TTF_Font* openFont(const std::string& name, int pixelSize) {
-  static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>;
+TTF_Font* openFont(const std::string& name, int pixelSize, int outline) {
+  static auto* fonts = new std::map<std::tuple<std::string, int, int>, TTF_Font*>;
   // Our own hold on SDL_ttf, so that a quit elsewhere never closes the fonts kept here.
   static bool initialised = TTF_Init() == 0;
   if (!initialised || pixelSize <= 0) return nullptr;
   std::string path = platform::assetPath(name + ".ttf");
-  auto key = std::make_pair(path, pixelSize);
+  auto key = std::make_tuple(path, pixelSize, outline);
   auto it = fonts->find(key);
   if (it != fonts->end()) return it->second;
   TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+  if (f != nullptr && outline > 0) TTF_SetFontOutline(f, outline);
   (*fonts)[key] = f;  // a missing file is remembered too, so it is not looked for at every frame
   return f;
 }
