@@ -289,6 +289,9 @@ Screen computeScreen(int pixelWidth, int pixelHeight);
 void setScreenPixels(int pixelWidth, int pixelHeight);
 // The image file a given scale factor picks for a base name: "Name.png", "Name@2x.png" or "Name@4x.png".
 std::string imageVariant(const std::string& file, float scale);
+// The files to try for that picture, best first: the variant the scale picks, then the other densities, the
+// nearest denser one before the sparser ones (an asset folder may carry fewer densities, as the web edition's does).
+std::vector<std::string> imageVariants(const std::string& file, float scale);
 
 // Visits every object that is drawn or touchable (visible, or hit-testable), bottom to top, stage then overlay.
 void forEachListed(const std::function<void(const DisplayObject&, bool touchable)>& fn);

@@ -98,18 +98,20 @@ Texture loadSilhouette(const std::string& path) {
   return t;
 }
 
-// The densest variant the screen needs, or the plain file when that variant is missing.
+// The densest variant the screen needs, or the nearest density the asset folder has when that one is missing.
 const Texture& imageTexture(const std::string& file, bool silhouette) {
   auto& cache = silhouette ? rs().silhouettes : rs().images;
-  std::string variant = platform::assetPath(imageVariant(file, screen().scale));
-  auto it = cache.find(variant);
+  const std::vector<std::string> variants = imageVariants(file, screen().scale);
+  std::string wanted = platform::assetPath(variants.front());
+  auto it = cache.find(wanted);
   if (it != cache.end()) return it->second;
-  Texture t = silhouette ? loadSilhouette(variant) : loadTexture(variant);
-  if (t.texture == nullptr) {
-    std::string plain = platform::assetPath(file);
-    if (plain != variant) t = silhouette ? loadSilhouette(plain) : loadTexture(plain);
+  Texture t;
+  for (const std::string& variant : variants) {
+    std::string path = platform::assetPath(variant);
+    t = silhouette ? loadSilhouette(path) : loadTexture(path);
+    if (t.texture != nullptr) break;
   }
-  return cache[variant] = t;
+  return cache[wanted] = t;
 }
 
 const Texture& videoFrameTexture(const std::string& file) {

@@ -35,13 +35,26 @@ const Screen& screen() { return current(); }
 
 void setScreenPixels(int pixelWidth, int pixelHeight) { current() = computeScreen(pixelWidth, pixelHeight); }
 
-std::string imageVariant(const std::string& file, float scale) {
-  const char* suffix = scale >= 3.2f ? "@4x" : scale >= 1.6f ? "@2x" : "";
+namespace {
+
+std::string withSuffix(const std::string& file, const char* suffix) {
   if (*suffix == '\0') return file;
   size_t dot = file.find_last_of('.');
   size_t slash = file.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + suffix;
   return file.substr(0, dot) + suffix + file.substr(dot);
+}
+
+}  // namespace
+
+std::string imageVariant(const std::string& file, float scale) {
+  return withSuffix(file, scale >= 3.2f ? "@4x" : scale >= 1.6f ? "@2x" : "");
+}
+
+std::vector<std::string> imageVariants(const std::string& file, float scale) {
+  if (scale >= 3.2f) return {withSuffix(file, "@4x"), withSuffix(file, "@2x"), file};
+  if (scale >= 1.6f) return {withSuffix(file, "@2x"), withSuffix(file, "@4x"), file};
+  return {file, withSuffix(file, "@2x"), withSuffix(file, "@4x")};
 }
 
 }  // namespace eng

@@ -428,6 +428,20 @@ TEST_F(DisplayTest, TheScaleFactorPicksTheImageDensity) {
   for (const Case& c : cases) EXPECT_EQ(imageVariant(c.file, c.scale), c.picked) << c.scale;
 }
 
+TEST_F(DisplayTest, AMissingDensityFallsBackToTheNearestOneTheFolderHas) {
+  using Files = std::vector<std::string>;
+  struct Case {
+    float scale;
+    Files tried;
+  };
+  const Case cases[] = {
+      {1, {"Bell.png", "Bell@2x.png", "Bell@4x.png"}},
+      {2, {"Bell@2x.png", "Bell@4x.png", "Bell.png"}},
+      {3.375f, {"Bell@4x.png", "Bell@2x.png", "Bell.png"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(imageVariants("Bell.png", c.scale), c.tried) << c.scale;
+}
+
 // ---- Listing ----
 
 TEST_F(DisplayTest, TheListingHoldsWhatIsDrawnOrTouchableBottomToTop) {
@@ -627,13 +641,18 @@ TEST_F(ImageRenderTest, TheScreensDensityPicksThePictureAndFallsBackToThePlainOn
   writePicture("Probe.png", 0xFF0000);
   writePicture("Probe@2x.png", 0x0000FF);
   writePicture("Plain.png", 0x00FF00);
+  writePicture("Dense@4x.png", 0xFFFF00);
   newImage(nullptr, "Probe.png", 100, 100)->x = 100;  // left half: content x 50..100
   Image* plain = newImage(nullptr, "Plain.png", 100, 100);
   plain->x = 300;
   plain->y = 100;
+  Image* dense = newImage(nullptr, "Dense.png", 100, 100);
+  dense->x = 100;
+  dense->y = 200;
   frame();
   EXPECT_EQ(pixel(150, 40), (std::vector<int>{0, 0, 255})) << "scale 2 draws the @2x picture";
   EXPECT_EQ(pixel(520, 240), (std::vector<int>{0, 255, 0})) << "without an @2x picture the plain one is drawn";
+  EXPECT_EQ(pixel(150, 440), (std::vector<int>{255, 255, 0})) << "with only an @4x picture, that one";
 }
 
 TEST_F(ImageRenderTest, TintAndBrightnessActOnThePicturesOwnPixelsOnly) {
@@ -669,6 +688,28 @@ TEST_F(ImageRenderTest, AVideoViewShowsItsCurrentFrameStretchedIntoItsBox) {
   video->seek(0.15f);
   frame();
   EXPECT_EQ(pixel(320, 360), (std::vector<int>{0, 255, 0})) << "the second frame";
+}
+
+TEST_F(ImageRenderTest, AClipWithJpegFramesShowsThem) {
+  std::filesystem::create_directories(folder_ / "clips" / "small");
+  {
+    std::FILE* f = std::fopen((folder_ / "clips" / "small" / "clip.json").string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"fps": 10, "frames": 1, "width": 8, "height": 8, "format": "jpg"})", f);
+    std::fclose(f);
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF0000FFu);
+  ASSERT_EQ(IMG_SaveJPG(s, (folder_ / "clips" / "small" / "frame_0001.jpg").string().c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  writePicture("clips/small/frame_0001.png", 0xFF0000);  // the PNG name must not be the one drawn
+  ui::VideoView* video = ui::newVideoView(nullptr, 240, 160, 200, 100);
+  ASSERT_TRUE(video->load("small"));
+  frame();
+  const std::vector<int> shown = pixel(480, 360);
+  EXPECT_LE(shown[0], 16);
+  EXPECT_LE(shown[1], 16);
+  EXPECT_GE(shown[2], 240) << "the JPEG frame's blue";
 }
 
 // Where a text's ink lies: the leftmost and rightmost columns with any red in a band of rows.
