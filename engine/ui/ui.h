@@ -80,12 +80,14 @@ class VideoView : public DisplayObject {
   std::function<void()> onEnded;                // called once when the clip reaches its end
   // Engine internals.
   int currentFrame() const;  // 1-based; 0 before a clip is loaded
-  // The asset the renderer draws for the current frame ("clips/<name>/frame_0001.png"), empty without a clip.
+  // The asset the renderer draws for the current frame ("clips/<name>/frame_0001.png", or .jpg for a clip whose
+  // clip.json says "format": "jpg"), empty without a clip.
   std::string frameFile() const;
   void advance(float seconds);
 
  private:
   std::string clip_;
+  std::string extension_ = ".png";
   int fps_ = 12, frames_ = 0;
   float position_ = 0;
   bool playing_ = false;

@@ -1,7 +1,8 @@
 // The video view: a clip of still frames from the asset folder, shown one after another at the clip's rate.
 //
 // A clip is a folder "clips/<name>/" holding clip.json ({"fps": 12, "frames": 48, "width": 146, "height": 260})
-// and its frames frame_0001.png, frame_0002.png, ... The view advances once per step while it plays.
+// and its frames frame_0001.png, frame_0002.png, ... The view advances once per step while it plays. A clip whose
+// clip.json adds "format": "jpg" has its frames as frame_0001.jpg, ... (the web edition's smaller copies).
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,10 @@ bool VideoView::load(const std::string& clip) {
   if (!j.is_object()) return false;
   const int fps = j.value("fps", 0), frames = j.value("frames", 0);
   if (fps <= 0 || frames <= 0) return false;
+  const auto format = j.find("format");
+  if (format != j.end() && !(format->is_string() && (*format == "png" || *format == "jpg"))) return false;
   clip_ = clip;
+  extension_ = format != j.end() && *format == "jpg" ? ".jpg" : ".png";
   fps_ = fps;
   frames_ = frames;
   position_ = 0;
@@ -57,8 +61,8 @@ int VideoView::currentFrame() const {
 std::string VideoView::frameFile() const {
   if (clip_.empty()) return "";
   char name[32];
-  std::snprintf(name, sizeof name, "frame_%04d.png", currentFrame());
-  return "clips/" + clip_ + "/" + name;
+  std::snprintf(name, sizeof name, "frame_%04d", currentFrame());
+  return "clips/" + clip_ + "/" + name + extension_;
 }
 
 void VideoView::advance(float seconds) {

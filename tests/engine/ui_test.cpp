@@ -332,6 +332,10 @@ struct ClipFolder {
     std::ofstream(root / "clips" / "Broken" / "clip.json") << R"({"fps": 10, "frames")";
     fs::create_directories(root / "clips" / "Empty");
     std::ofstream(root / "clips" / "Empty" / "clip.json") << R"({"fps": 10, "frames": 0})";
+    fs::create_directories(root / "clips" / "Jpeg");
+    std::ofstream(root / "clips" / "Jpeg" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "jpg"})";
+    fs::create_directories(root / "clips" / "Gif");
+    std::ofstream(root / "clips" / "Gif" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "gif"})";
   }
   ~ClipFolder() { fs::remove_all(root); }
   HarnessOptions options() const {
@@ -350,8 +354,11 @@ TEST(VideoView, LoadsOnlyAWholeClip) {
   EXPECT_FALSE(v->load("Missing"));
   EXPECT_FALSE(v->load("Broken"));
   EXPECT_FALSE(v->load("Empty"));
+  EXPECT_FALSE(v->load("Gif")) << "a frame format the view cannot draw";
   EXPECT_EQ(v->currentFrame(), 0);
   EXPECT_EQ(v->frameFile(), "");
+  ASSERT_TRUE(v->load("Jpeg"));
+  EXPECT_EQ(v->frameFile(), "clips/Jpeg/frame_0001.jpg");
   ASSERT_TRUE(v->load("Tiny"));
   EXPECT_FLOAT_EQ(v->duration(), 0.5f);
   EXPECT_EQ(v->frameFile(), "clips/Tiny/frame_0001.png");
