@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps build-release build-test clean
+.PHONY: play test deps build-release build-test clean serve-web
 
 play: deps build-release
 	./build/release/game/zorbic
@@ -21,6 +21,10 @@ build-release:
 build-test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZORBIC_SANITIZE=ON
 	cmake --build build/test -j$(JOBS)
+
+# Serves build/web (made by make web) on http://127.0.0.1:8000/ until stopped with Ctrl+C.
+serve-web:
+	@./scripts/serve-web build/web --port 8000
 
 clean:
 	rm -rf build
