@@ -46,7 +46,7 @@ Scope* onScreenScope();
 
 // time/: whoever dispatches a handler (a touch, an alert button) makes the scene on screen the current scope for
 // it, so what the handler starts belongs to that scene; the previous current scope comes back afterwards.
-//   { detail::CurrentScopeGuard g(detail::onScreenScope()); guarded([&] { ... }); }
+//   { detail::CurrentScopeGuard g(detail::onScreenScope()); guarded("...", [&] { ... }); }
 struct CurrentScopeGuard {
   explicit CurrentScopeGuard(Scope* s);
   ~CurrentScopeGuard();
@@ -74,6 +74,7 @@ void resetAudioForTests();
 // platform/: forgets the opened addresses, the protocol's clock carry, suspension, the help overlay and the
 // app-event handlers (registered commands and dump fields stay: the game registers them once per process).
 void resetPlatformForTests();
+void resetDocumentsForTests();  // the unwritable files already told, the diagnostic output
 // ui/: forgets the open alert boxes.
 void resetUiForTests();
 

@@ -80,7 +80,7 @@ bool deliver(DisplayObject& o, Phase phase, Point at, Point start) {
   TouchHandler handler = o.touchHandler();  // a copy: the handler may replace or clear itself
   bool consumed = true;
   detail::CurrentScopeGuard scope(detail::onScreenScope());
-  guarded([&] { consumed = handler(t); });
+  guarded("touch handler", [&] { consumed = handler(t); });
   return consumed;
 }
 

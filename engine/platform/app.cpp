@@ -75,7 +75,7 @@ void sendAppEvent(AppEvent e) {
   }
   // A copy: a handler may register another one.
   auto handlers = appHandlers();
-  for (auto& h : handlers) guarded([&] { h(e); });
+  for (auto& h : handlers) guarded("app event listener", [&] { h(e); });
 }
 
 void suspend() {
@@ -400,7 +400,7 @@ int run(const Options& o, const std::function<void()>& startup) {
   }
   impl::installSignalHandlers();
   if (!o.headless) openAccelerometers();
-  guarded(startup);
+  guarded("start-up", startup);
 
   int rc = 0;
   if (o.headless) {
@@ -432,7 +432,7 @@ void startHeadless(const Options& o, const std::function<void()>& startup) {
   headless.headless = true;
   resetRunState(headless);
   impl::setUpSdl(headless);  // without SDL the logic still runs; only screenshots need it
-  guarded(startup);
+  guarded("start-up", startup);
 }
 
 void shutdown() {
@@ -504,6 +504,7 @@ void resetPlatformForTests() {
   s.upsideDown = false;
   s.openedURLs.clear();
   appHandlers().clear();
+  resetDocumentsForTests();
 }
 
 }  // namespace eng::detail

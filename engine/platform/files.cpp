@@ -1,12 +1,17 @@
 // Where things are: the documents folder (the save lives there), the assets, and what platform this is.
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "platform/platform_internal.h"
@@ -17,6 +22,11 @@
 
 namespace eng::platform {
 namespace {
+
+std::function<void(const std::string&)>& diagnosticOutput() {
+  static std::function<void(const std::string&)> out;
+  return out;
+}
 
 std::string withoutTrailingSlash(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -86,27 +96,173 @@ std::string platformVersion() {
   return "unknown";
 }
 
-std::optional<std::string> readDocument(const std::string& name) {
-  std::string content;
-  if (!impl::readFile(documentsDir() + "/" + name, content)) return std::nullopt;
+// ---- Documents: the only files the game writes, all through here ----
+//
+// The rules every document follows, whatever writes it: only a plain name inside the documents folder; only a
+// plain file is read or written, never through a link; nothing may block (a pipe or a device put in a
+// document's place fails at once instead of holding the game up); a write that fails leaves the game going on
+// without the file, and says so once on standard error.
+
+namespace {
+
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// What lies at a path, without following a link: nothing, a plain file, or something else (its kind).
+enum class Entry { Absent, File, Folder, Other, Unknown };
+Entry entryAt(const std::string& path, struct stat* st = nullptr) {
+  struct stat own {};
+  if (!st) st = &own;
+  if (::lstat(path.c_str(), st) != 0) return errno == ENOENT ? Entry::Absent : Entry::Unknown;
+  if (S_ISREG(st->st_mode)) return Entry::File;
+  if (S_ISDIR(st->st_mode)) return Entry::Folder;
+  return Entry::Other;
+}
+
+const char* kindOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "cannot be looked at";
+  if (S_ISLNK(st.st_mode)) return "is a link";
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (S_ISFIFO(st.st_mode)) return "is a pipe";
+  if (S_ISSOCK(st.st_mode)) return "is a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device";
+  return "is not a plain file";
+}
+
+// Names already reported as unwritable in this run: each is told once, not at every write.
+std::set<std::string>& toldUnwritable() {
+  static std::set<std::string> names;
+  return names;
+}
+
+bool failedWrite(const std::string& name, const std::string& why) {
+  if (toldUnwritable().insert(name).second) {
+    printDiagnostic("cannot write '" + clippedEcho(name) + "' in " + documentsDir() + " (" + why +
+                    "); the game goes on without it");
+  }
+  return false;
+}
+
+// Opens without following a link and without waiting on a pipe; the result is a plain file or nothing.
+int openPlainFile(const std::string& path, int flags, mode_t mode = 0) {
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+bool writeAll(int fd, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string errorText() { return std::strerror(errno); }
+
+// A new copy under a temporary name beside the old one, flushed, then renamed over it: a crash at any moment
+// leaves either the old file or the new one whole. The rename replaces whatever entry is there (a link is
+// replaced, never written through); a folder in the way makes the write fail.
+bool replaceDocument(const std::string& name, const std::string& path, const std::string& content) {
+  if (entryAt(path) == Entry::Folder) return failedWrite(name, "a folder is in its place");
+  const std::string tmp = path + ".tmp";
+  // Whatever an earlier write left under the temporary name goes first; O_EXCL then makes sure the file written
+  // is the one just made, and no pipe or link that appeared in the meantime.
+  ::unlink(tmp.c_str());
+  const int fd = openPlainFile(tmp, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return failedWrite(name, "its temporary file " + tmp + " cannot be made: " + errorText());
+  bool ok = writeAll(fd, content);
+  std::string why = ok ? "" : "writing: " + errorText();
+  if (ok && ::fsync(fd) != 0) ok = false, why = "flushing: " + errorText();
+  if (::close(fd) != 0 && ok) ok = false, why = "closing: " + errorText();
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, why = "renaming: " + errorText();
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return failedWrite(name, why);
+  }
+  return true;
+}
+
+// Adds to the end of a plain file, made if absent. Anything else in its place is left as it is.
+bool appendDocument(const std::string& name, const std::string& path, const std::string& content) {
+  struct stat before {};
+  const Entry there = entryAt(path, &before);
+  if (there != Entry::Absent && there != Entry::File) return failedWrite(name, "it " + std::string(kindOf(path)));
+  const int fd = openPlainFile(path, O_WRONLY | O_APPEND | O_CREAT, 0644);
+  if (fd < 0) return failedWrite(name, "it " + std::string(kindOf(path)) + ": " + errorText());
+  struct stat now {};
+  bool ok = ::fstat(fd, &now) == 0 &&
+            (there == Entry::Absent || (now.st_dev == before.st_dev && now.st_ino == before.st_ino));
+  std::string why = ok ? "" : "it was replaced while being opened";
+  if (ok && !writeAll(fd, content)) ok = false, why = "writing: " + errorText();
+  if (::close(fd) != 0 && ok) ok = false, why = "closing: " + errorText();
+  return ok || failedWrite(name, why);
+}
+
+}  // namespace
+
+bool documentExists(const std::string& name) {
+  return plainName(name) && entryAt(documentsDir() + "/" + name) != Entry::Absent;
+}
+
+std::optional<std::string> readDocument(const std::string& name, size_t largest) {
+  if (!plainName(name)) return std::nullopt;
+  const int fd = openPlainFile(documentsDir() + "/" + name, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> content;
+  if (::fstat(fd, &st) == 0 && static_cast<uintmax_t>(st.st_size) <= largest) {
+    content.emplace();
+    char buf[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 || content->size() + static_cast<size_t>(n) > largest) {
+        content.reset();  // unreadable, or grew past the limit while being read
+        break;
+      }
+      if (n == 0) break;
+      content->append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
   return content;
 }
 
-bool writeDocument(const std::string& name, const std::string& content) {
+bool writeDocument(const std::string& name, const std::string& content, WriteMode mode) {
+  if (!plainName(name)) return failedWrite(name, "it is not a plain file name");
   const std::string path = documentsDir() + "/" + name;
-  const std::string tmp = path + ".tmp";
-  // Whatever an earlier write left under the temporary name goes first: a pipe there would hold the write up for
-  // ever, and a link would send the content to wherever it points.
-  ::unlink(tmp.c_str());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  return mode == WriteMode::Append ? appendDocument(name, path, content) : replaceDocument(name, path, content);
 }
 
+void printDiagnostic(const std::string& line) {
+  if (diagnosticOutput()) {
+    diagnosticOutput()(line);
+    return;
+  }
+  const std::string out = "zorbic: " + line + "\n";
+  std::fputs(out.c_str(), stderr);
+}
+
+void setDiagnosticOutput(std::function<void(const std::string& line)> out) { diagnosticOutput() = std::move(out); }
+
 }  // namespace eng::platform
+
+namespace eng::detail {
+void resetDocumentsForTests() {
+  platform::toldUnwritable().clear();
+  platform::diagnosticOutput() = nullptr;
+}
+}  // namespace eng::detail

@@ -2,11 +2,14 @@
 // The window or headless runner, the main loop, platform information, application events, files, addresses and
 // the command protocol that tests and scripts drive the game through.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/command_line.h"
 
 namespace eng::platform {
 
@@ -39,10 +42,24 @@ std::string assetPath(const std::string& file);  // full path of an asset by its
 std::string platformName();
 std::string platformVersion();
 
-// Files in the documents folder. A write goes to a temporary file, is flushed and renamed over the old one, so a
-// crash mid-write never leaves a half-written file.
-std::optional<std::string> readDocument(const std::string& name);
-bool writeDocument(const std::string& name, const std::string& content);
+// Files in the documents folder: every file the game reads or writes goes through these. A name is a plain file
+// name in that folder; only a plain file is read or written, never through a link, and nothing blocks (a pipe or
+// a device in a document's place fails at once).
+// Whether anything at all lies under the name, even a broken link or something that cannot be read.
+bool documentExists(const std::string& name);
+// The whole content of a plain file of at most `largest` bytes; nothing for anything else.
+std::optional<std::string> readDocument(const std::string& name, size_t largest = 16u << 20);
+// Replace: the content goes to a temporary file, is flushed and renamed over the old entry, so a crash at any
+// moment leaves the old file or the new one whole. Append: the content is added to the end of a plain file
+// (made when absent). A write that fails returns false, and the first failure for a name is told on standard
+// error; the game goes on without the file.
+enum class WriteMode { Replace, Append };
+bool writeDocument(const std::string& name, const std::string& content, WriteMode mode = WriteMode::Replace);
+
+// One line on standard error, for a player's report or a test log (there is no log file): "zorbic: " and the
+// line. Tests may take the lines instead (nullptr gives them back to standard error).
+void printDiagnostic(const std::string& line);
+void setDiagnosticOutput(std::function<void(const std::string& line)> out);
 
 // Opens an address with the system (never through a shell); also recorded for the protocol.
 void openURL(const std::string& url);

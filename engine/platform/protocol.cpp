@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "audio/audio.h"
 #include "input/input.h"
 #include "internal.h"
+#include "platform/command_line.h"
 #include "platform/platform_internal.h"
 #include "scene/scene.h"
 #include "time/time.h"
@@ -73,51 +73,20 @@ constexpr const char* kDumpOrder[] = {
 constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
 constexpr long kMaxFrames = 24L * 3600 * kStepsPerSecond;
 
-bool parseNumber(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
-}
-
-bool parseCount(const std::string& s, long& out) {
-  if (s.empty() || s.size() > 12) return false;
-  out = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  return true;
-}
-
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
-// A `#` at the start of a word begins a comment that runs to the end of the line.
-std::string withoutComment(const std::string& line) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
-  }
-  return line;
-}
-
-std::vector<std::string> words(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
 // ---- The commands ----
 
 struct Command {
   std::vector<std::string> args;  // the words after the command's name
   std::string rest;               // everything after the name, trimmed (labels and paths may hold spaces)
+  // The word at `i`, or an empty one past the end: no command can read beyond the words it was given.
+  const std::string& arg(size_t i) const {
+    static const std::string kNone;
+    return i < args.size() ? args[i] : kNone;
+  }
 };
+
+// Input echoed in an error line, in quotes and clipped: a million digits print as 80 and an ellipsis.
+std::string quoted(const std::string& input) { return "'" + clippedEcho(input) + "'"; }
 using Builtin = bool (*)(const Command& c, std::string& error);
 
 bool wantArgs(const Command& c, size_t low, size_t high, const char* usage, std::string& error) {
@@ -129,8 +98,8 @@ bool wantArgs(const Command& c, size_t low, size_t high, const char* usage, std:
 bool parsePoints(const Command& c, size_t count, std::vector<float>& out, std::string& error) {
   for (size_t i = 0; i < count; ++i) {
     double v = 0;
-    if (!parseNumber(c.args[i], v)) {
-      error = "'" + c.args[i] + "' is not a number";
+    if (!parseNumber(c.arg(i), v)) {
+      error = quoted(c.arg(i)) + " is not a number";
       return false;
     }
     out.push_back(static_cast<float>(v));
@@ -163,7 +132,7 @@ bool drag(const Command& c, std::string& error) {
   std::vector<float> p;
   if (!parsePoints(c, 4, p, error)) return false;
   long n = 10;
-  if (c.args.size() == 5 && (!parseCount(c.args[4], n) || n < 1 || n > kMaxFrames)) {
+  if (c.args.size() == 5 && (!parseCount(c.arg(4), n) || n < 1 || n > kMaxFrames)) {
     error = "the number of moves must be a whole number from 1";
     return false;
   }
@@ -186,11 +155,11 @@ bool shake(const Command& c, std::string& error) {
 
 bool tilt(const Command& c, std::string& error) {
   if (!wantArgs(c, 1, 1, "tilt upside-down|upright", error)) return false;
-  if (c.args[0] != "upside-down" && c.args[0] != "upright") {
-    error = "tilt upside-down or tilt upright, not '" + c.args[0] + "'";
+  if (c.arg(0) != "upside-down" && c.arg(0) != "upright") {
+    error = "tilt upside-down or tilt upright, not " + quoted(c.arg(0));
     return false;
   }
-  impl::state().upsideDown = c.args[0] == "upside-down";
+  impl::state().upsideDown = c.arg(0) == "upside-down";
   setDeviceGravity(impl::state().upsideDown ? 1.f : -1.f, 0, 0);
   return true;
 }
@@ -199,7 +168,7 @@ bool accel(const Command& c, std::string& error) {
   if (!wantArgs(c, 3, 4, "accel GX GY GZ [shake]", error)) return false;
   std::vector<float> g;
   if (!parsePoints(c, 3, g, error)) return false;
-  if (c.args.size() == 4 && c.args[3] != "shake") {
+  if (c.args.size() == 4 && c.arg(3) != "shake") {
     error = "the fourth word of accel can only be 'shake'";
     return false;
   }
@@ -210,8 +179,8 @@ bool accel(const Command& c, std::string& error) {
 bool wait(const Command& c, std::string& error) {
   double ms = 0;
   if (!wantArgs(c, 1, 1, "wait MS", error)) return false;
-  if (!parseNumber(c.args[0], ms) || ms < 0 || ms > kMaxWaitMs) {
-    error = "wait wants milliseconds from 0 to a day, not '" + c.args[0] + "'";
+  if (!parseNumber(c.arg(0), ms) || ms < 0 || ms > kMaxWaitMs) {
+    error = "wait wants milliseconds from 0 to a day, not " + quoted(c.arg(0));
     return false;
   }
   if (impl::state().suspended) return true;  // a suspended game's clock stands still
@@ -228,8 +197,8 @@ bool wait(const Command& c, std::string& error) {
 bool frames(const Command& c, std::string& error) {
   long n = 0;
   if (!wantArgs(c, 1, 1, "frames N", error)) return false;
-  if (!parseCount(c.args[0], n) || n > kMaxFrames) {
-    error = "frames wants a whole number of steps, not '" + c.args[0] + "'";
+  if (!parseCount(c.arg(0), n) || n > kMaxFrames) {
+    error = "frames wants a whole number of steps, not " + quoted(c.arg(0));
     return false;
   }
   for (long i = 0; i < n; ++i) impl::stepOnce();
@@ -242,16 +211,16 @@ bool alert(const Command& c, std::string& error) {
     return false;
   }
   if (ui::pressAlertButton(c.rest)) return true;
-  error = ui::openAlerts().empty() ? "no alert box is open" : "the top alert box has no button '" + c.rest + "'";
+  error = ui::openAlerts().empty() ? "no alert box is open" : "the top alert box has no button " + quoted(c.rest);
   return false;
 }
 
 bool key(const Command& c, std::string& error) {
   if (!wantArgs(c, 1, 1, "key NAME", error)) return false;
   std::string name;
-  for (char ch : c.args[0]) name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char ch : c.arg(0)) name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   if (name != "S" && name != "U" && name != "F1" && name != "F11" && name != "ESCAPE") {
-    error = "no key '" + c.args[0] + "' (the keys are S, U, F1, F11 and Escape)";
+    error = "no key " + quoted(c.arg(0)) + " (the keys are S, U, F1, F11 and Escape)";
     return false;
   }
   pressKey(name);
@@ -260,12 +229,12 @@ bool key(const Command& c, std::string& error) {
 
 bool goTo(const Command& c, std::string& error) {
   if (!wantArgs(c, 1, 1, "goto SCENE", error)) return false;
-  if (!hasScene(c.args[0])) {
-    error = "no scene named '" + c.args[0] + "'";
+  if (!hasScene(c.arg(0))) {
+    error = "no scene named " + quoted(c.arg(0));
     return false;
   }
-  if (!gotoScene(c.args[0])) {
-    error = "goto " + c.args[0] + " ignored: a change of scene is under way";
+  if (!gotoScene(c.arg(0))) {
+    error = "goto " + clippedEcho(c.arg(0)) + " ignored: a change of scene is under way";
     return false;
   }
   return true;
@@ -286,7 +255,7 @@ bool screenshotCommand(const Command& c, std::string& error) {
     return false;
   }
   if (screenshot(c.rest)) return true;
-  error = "could not save the screenshot " + c.rest + ": " + SDL_GetError();
+  error = "could not save the screenshot " + clippedEcho(c.rest) + ": " + SDL_GetError();
   return false;
 }
 
@@ -493,24 +462,21 @@ std::string formatNumber(double v) {
 void registerCommand(const std::string& name, CommandHandler handler) { commands()[name] = std::move(handler); }
 
 void runCommandLine(const std::string& rawLine, int lineNumber) {
-  const std::string line = trim(withoutComment(rawLine));
-  if (line.empty()) return;
-  const auto w = words(line);
-  const std::string& name = w[0];
+  const CommandLine parsed = parseCommandLine(rawLine);
+  if (parsed.name.empty()) return;  // blank, whitespace only, or a comment
+  const std::string& name = parsed.name;
   auto report = [&](const std::string& message) {
     writeErr("line " + std::to_string(lineNumber) + ": " + message);
   };
   if (impl::state().quitting) {
-    report("'" + name + "' after the game has exited");
+    report(quoted(name) + " after the game has exited");
     return;
   }
-  Command c;
-  c.args.assign(w.begin() + 1, w.end());
-  c.rest = trim(line.substr(name.size()));
+  const Command c{parsed.args, parsed.rest};
   std::string error;
   bool ok = true;
   bool known = true;
-  guarded([&] {
+  guarded("command", [&] {
     if (auto b = builtins().find(name); b != builtins().end()) {
       ok = b->second(c, error);
     } else if (auto g = commands().find(name); g != commands().end() && g->second) {
@@ -520,9 +486,9 @@ void runCommandLine(const std::string& rawLine, int lineNumber) {
     }
   });
   if (!known) {
-    report("unknown command '" + name + "'");
+    report("unknown command " + quoted(name));
   } else if (!ok) {
-    report(name + ": " + (error.empty() ? "bad arguments" : error));
+    report(clippedEcho(name) + ": " + (error.empty() ? "bad arguments" : error));
   }
 }
 

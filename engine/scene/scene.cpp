@@ -60,7 +60,7 @@ bool isInside(const DisplayObject* o, const Group* g) {
 // Deletes the scene object first (its destructor may still look at its objects), then its group, then its scope.
 void destroy(std::unique_ptr<LiveScene> s) {
   if (!s) return;
-  guarded([&] { s->scene.reset(); });
+  guarded("scene destructor", [&] { s->scene.reset(); });
   if (Group* v = s->view.get(); v && !v->isRemoved()) {
     for (const Ref<DisplayObject>& kept : keptAcrossScenes())
       if (DisplayObject* o = kept.get(); o && isInside(o, v)) stage().insert(o);
@@ -113,7 +113,7 @@ bool gotoScene(const std::string& name) {
   m.buildingName = name;
   m.builtView = Ref<Group>();
   setCurrentScope(next->scope.get());
-  guarded([&] { next->scene = factory(); });
+  guarded("scene constructor", [&] { next->scene = factory(); });
   setCurrentScope(caller);
   m.building = false;
 

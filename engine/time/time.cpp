@@ -114,7 +114,7 @@ struct TimeState {
   RecordList spareRecords;
   std::vector<std::unordered_map<uint32_t, Record*>::node_type> spareIds;
   std::vector<Record*> dueScratch;
-  std::function<void(const char*)> errorHook;
+  std::function<void(const char* where, const char* what)> errorHook;
   AccelEvent reading;
 };
 
@@ -234,7 +234,7 @@ void runTimers(double now) {
     else
       r->due += r->period;  // a fixed schedule: ms, 2 ms, 3 ms... after the start
     detail::CurrentScopeGuard g(dispatchScope(*r));
-    guarded(r->fn);
+    guarded("timer", r->fn);
   }
   due.clear();
   s.dueScratch.swap(due);
@@ -260,7 +260,7 @@ void runTransitions(double now) {
       r->dead = true;
       if (r->onComplete) {
         detail::CurrentScopeGuard g(detail::onScreenScope());
-        guarded(r->onComplete);
+        guarded("transition", r->onComplete);
       }
     } else {
       const float k = ease(r->easing, static_cast<float>(elapsed / r->time));
@@ -276,7 +276,7 @@ void runFrameListeners() {
     Record* r = s.frameListeners[i].get();
     if (!alive(*r)) continue;
     detail::CurrentScopeGuard g(dispatchScope(*r));
-    guarded(r->fn);
+    guarded("frame listener", r->fn);
   }
 }
 
@@ -443,12 +443,12 @@ void step() {
 
 // ---- Errors ----
 
-void guarded(const std::function<void()>& fn) {
-  auto report = [](const char* what) {
+void guarded(const char* where, const std::function<void()>& fn) {
+  auto report = [where](const char* what) {
     auto& hook = st().errorHook;
     if (!hook) return;
     try {
-      hook(what);
+      hook(where, what);
     } catch (...) {
       // The error hook itself failed: there is nobody left to tell.
     }
@@ -462,7 +462,9 @@ void guarded(const std::function<void()>& fn) {
   }
 }
 
-void setErrorHook(std::function<void(const char* what)> hook) { st().errorHook = std::move(hook); }
+void setErrorHook(std::function<void(const char* where, const char* what)> hook) {
+  st().errorHook = std::move(hook);
+}
 
 namespace detail {
 
@@ -479,7 +481,7 @@ void dispatchAccelerometer(const AccelEvent& e) {
     Record* r = s.accelListeners[i].get();
     if (!alive(*r)) continue;
     CurrentScopeGuard g(dispatchScope(*r));
-    guarded([&] { r->accelFn(event); });
+    guarded("accelerometer listener", [&] { r->accelFn(event); });
   }
 }
 

@@ -98,9 +98,10 @@ constexpr double kStepMs = 1000.0 / kStepsPerSecond;
 void step();
 
 // Everything that runs a callback goes through here: an exception ends that callback only, the game goes on.
-// The hook (the game's unhandled-error handler) is told about it.
-void guarded(const std::function<void()>& fn);
-void setErrorHook(std::function<void(const char* what)> hook);
+// The hook (the game's unhandled-error handler) is told what kind of callback failed ("touch handler", "timer",
+// "transition", "frame listener", "alert", "scene constructor"...) and the exception's message.
+void guarded(const char* where, const std::function<void()>& fn);
+void setErrorHook(std::function<void(const char* where, const char* what)> hook);
 
 // Scopes (used by the scene manager).
 class Scope {

@@ -43,7 +43,7 @@ void close(uint32_t id, int pressed) {
   gAlerts.erase(it);
   if (Group* g = alert.box.get()) g->removeSelf();
   alert.handle.cancel();
-  if (pressed >= 0 && alert.onButton) guarded([&] { alert.onButton(pressed); });
+  if (pressed >= 0 && alert.onButton) guarded("alert", [&] { alert.onButton(pressed); });
 }
 
 bool contains(const DisplayObject& o, Point p) {

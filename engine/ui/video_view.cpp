@@ -74,7 +74,7 @@ void VideoView::advance(float seconds) {
     playing_ = false;
     if (onEnded) {
       auto ended = onEnded;
-      guarded(ended);
+      guarded("video", ended);
     }
   }
 }

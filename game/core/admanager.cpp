@@ -1,6 +1,5 @@
 #include "core/admanager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "core/config.h"
@@ -51,8 +50,8 @@ void start(const std::string& key) {
 void logEvent(const std::string& name, const std::map<std::string, std::string>& params) {
   nlohmann::json line = {{"event", name}, {"params", nlohmann::json::object()}};
   for (const auto& [k, v] : params) line["params"][k] = v;
-  std::ofstream out(eng::platform::documentsDir() + "/analytics.jsonl", std::ios::app | std::ios::binary);
-  out << line.dump() << '\n';
+  // A file that cannot take the line (a pipe, a link, a full disk) is passed over: the event still counts.
+  eng::platform::writeDocument("analytics.jsonl", line.dump() + "\n", eng::platform::WriteMode::Append);
   sinceLastTake.push_back({name, params});
 }
 

@@ -2,10 +2,8 @@
 
 #include "core/settings.h"
 
-#include <cstdint>
-#include <filesystem>
+#include <cstddef>
 #include <limits>
-#include <system_error>
 
 #include "eng.h"
 
@@ -19,11 +17,11 @@ Table& store() {
 
 Table firstLaunchContent() { return Table{{"DummyEntry", std::string("1")}}; }
 
-// A full disk or a read-only folder is not reported: the game goes on with the store in memory.
+// A full disk or a read-only folder is told once on standard error; the game goes on with the store in memory.
 void write(const char* file, const Table& table) { eng::platform::writeDocument(file, encode(table)); }
 
 // Far beyond any save of ours (a few dozen keys fill less than 2 KB), and small enough to read at once.
-constexpr std::uintmax_t kLargestSave = 4u << 20;
+constexpr std::size_t kLargestSave = 4u << 20;
 
 // What lies in the documents folder under a save file's name.
 struct StoredFile {
@@ -31,19 +29,13 @@ struct StoredFile {
   std::optional<std::string> text;  // its content, when it is a file that could be read
 };
 
-// Only a plain file of a sensible size is read. A folder, a pipe, a device or a broken link put where a save
-// belongs would fail, block the start or never end; it is there all the same, so it counts as a damaged save and
-// never as a first launch (which would overwrite the backup, perhaps all that is left of the player's progress).
+// Only a plain file of a sensible size is read. A folder, a pipe, a device or a link put where a save belongs
+// would fail, block the start or lead out of the folder; it is there all the same, so it counts as a damaged
+// save and never as a first launch (which would overwrite the backup, perhaps all that is left of the player's
+// progress).
 StoredFile readStored(const char* file) {
-  namespace fs = std::filesystem;
-  const fs::path path = eng::platform::documentsDir() + "/" + file;
-  std::error_code ec;
-  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {};
-  const fs::file_status target = fs::status(path, ec);
-  if (ec || !fs::is_regular_file(target)) return {.present = true};
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kLargestSave) return {.present = true};
-  return {.present = true, .text = eng::platform::readDocument(file)};
+  if (!eng::platform::documentExists(file)) return {};
+  return {.present = true, .text = eng::platform::readDocument(file, kLargestSave)};
 }
 
 }  // namespace
@@ -51,16 +43,17 @@ StoredFile readStored(const char* file) {
 void open() {
   std::optional<Table> table;
   const StoredFile save = readStored(kSaveFile);
-  if (save.text) {
-    table = decode(*save.text);
-  } else if (!save.present) {
-    // First launch: the save file is created now and the backup right after, with the same text.
+  if (save.text) table = decode(*save.text);
+
+  if (!table && !save.present && !eng::platform::documentExists(kBackupFile)) {
+    // First launch, with neither file: the save file is created now and the backup right after, with the same text.
     table = firstLaunchContent();
     write(kSaveFile, *table);
   }
 
   if (!table) {
-    // Damaged save: rebuilt from the backup when it holds a table, else started afresh. The backup stays as it is.
+    // A damaged or missing save beside a backup: rebuilt from the backup when it holds a table, else started
+    // afresh. The backup stays as it is.
     std::optional<Table> restored;
     if (const StoredFile backup = readStored(kBackupFile); backup.text) restored = decode(*backup.text);
     store() = restored ? std::move(*restored) : firstLaunchContent();

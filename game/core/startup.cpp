@@ -22,6 +22,14 @@ namespace {
 
 long long storedNumber(const char* key) { return settings::loadNumber(key).value_or(0); }
 
+// "touch handler failed: ..." on one line, however long or many-lined the message.
+void reportUnhandledError(const char* where, const char* what) {
+  std::string message = what ? what : "";
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  eng::platform::printDiagnostic(std::string(where) + " failed: " + eng::platform::clippedEcho(message, 200));
+}
+
 }  // namespace
 
 void readScreenMetrics() {
@@ -101,7 +109,8 @@ void zorbicStartup() {
   sounds::load();
 
   // 16. Unhandled errors in handlers, timers and callbacks are swallowed: the handler stops, the game goes on.
-  eng::setErrorHook([](const char*) {});
+  // Each is told in one line on standard error, so a player's report or a test log shows what failed.
+  eng::setErrorHook(reportUnhandledError);
 
   // 17. Best records (0: none yet).
   bestTime = storedNumber("BestTime40");

@@ -79,7 +79,8 @@ TEST_P(Monkey, NoHandlerFailsAndTheGamePlaysOnWhateverThePlayerDoes) {
   o.seed = GetParam();
   Harness game(o, zorbicStartup);
   std::vector<std::string> failures;
-  eng::setErrorHook([&failures](const char* what) { failures.emplace_back(what); });
+  eng::setErrorHook(
+      [&failures](const char* where, const char* what) { failures.push_back(std::string(where) + ": " + what); });
 
   // Into a Normal run as a player gets there: the sound prompt, Play, the Normal icon.
   game.run("wait 200\ntap 240 160\nwait 300\ntap 340 160\nwait 300\ntap 75 185\nwait 300");

@@ -226,10 +226,10 @@ TEST_F(InputTest, AHandlerThatThrowsStopsTheTouchAndTheGameGoesOn) {
   Rect* faulty = newRect(nullptr, 100, 100, 40, 40);
   faulty->setTouchHandler([](const Touch&) -> bool { throw std::runtime_error("broken button"); });
   std::vector<std::string> errors;
-  setErrorHook([&](const char* what) { errors.emplace_back(what); });
+  setErrorHook([&](const char* where, const char* what) { errors.push_back(std::string(where) + ": " + what); });
   injectTouch(Phase::Began, 100, 100);
   EXPECT_TRUE(log.empty()) << "the failing handler's touch does not fall through to the miss catcher";
-  EXPECT_EQ(errors, (std::vector<std::string>{"broken button"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"touch handler: broken button"}));
   injectTouch(Phase::Began, 300, 300);
   EXPECT_EQ(log, (Log{"catcher:began"}));
 }

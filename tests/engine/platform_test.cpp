@@ -5,17 +5,21 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "eng.h"
 #include "internal.h"
 #include "platform/platform_internal.h"
 #include "support/harness.h"
+#include "support/tempfolder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -320,6 +324,65 @@ TEST(Protocol, ErrorsNameTheLineAndTheRunGoesOn) {
   EXPECT_EQ(gProbe.touches.size(), 2u);  // the last line still ran
 }
 
+// Trimming and word splitting agree on whitespace: a line of a vertical tab or a form feed is blank, and
+// those characters separate words like spaces do.
+TEST(Protocol, EveryKindOfWhitespaceIsBlankOrSeparatesWords) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string name;
+    std::vector<std::string> args;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"a vertical tab", "\v", "", {}, ""},
+      {"a form feed", "\f", "", {}, ""},
+      {"every kind at once", " \t\v\f\r\n", "", {}, ""},
+      {"a comment after a vertical tab", "\v# note", "", {}, ""},
+      {"a lone #", "#", "", {}, ""},
+      {"words split by a form feed and a vertical tab", "\vtap\f240\v160\r", "tap", {"240", "160"}, "240\v160"},
+      {"a label keeps its inner spaces", "alert  Yes,  please \t# pressed", "alert", {"Yes,", "please"},
+       "Yes,  please"},
+      {"a # inside a word is no comment", "goto Q#1 #x", "goto", {"Q#1"}, "Q#1"},
+      {"a name alone", "dump\v", "dump", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const platform::CommandLine parsed = platform::parseCommandLine(c.line);
+    EXPECT_EQ(parsed.name, c.name);
+    EXPECT_EQ(parsed.args, c.args);
+    EXPECT_EQ(parsed.rest, c.rest);
+  }
+
+  // Through the runner: blank lines pass silently, and a command split by unusual whitespace still runs.
+  Harness h({}, probeStartup);
+  h.run("\v\n\f\n \v\f\t\r\ntap\v240\f160\ndump");
+  EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+  EXPECT_EQ(gProbe.touches.size(), 2u);
+  EXPECT_EQ(h.dump()["scene"], "Probe");
+}
+
+// An error line echoes at most 80 characters of what it was given, and says where it cut.
+TEST(Protocol, ErrorLinesClipWhatTheyEcho) {
+  EXPECT_EQ(platform::clippedEcho(std::string(80, 'x')), std::string(80, 'x'));
+  EXPECT_EQ(platform::clippedEcho(std::string(81, 'x')), std::string(80, 'x') + "\u2026");
+  // 80 snowmen of 3 bytes each, then one more: cut between characters, never inside one.
+  std::string snowmen;
+  for (int i = 0; i < 81; ++i) snowmen += "\u2603";
+  EXPECT_EQ(platform::clippedEcho(snowmen), snowmen.substr(0, 240) + "\u2026");
+
+  Harness h({}, probeStartup);
+  const std::string million(1000000, '7');
+  h.run("tap x" + million + " 5\n" + "wait " + million + "s\n" + million + "\nkey " + million + "\ngoto " +
+        million + "\ntap 240 160");
+  ASSERT_EQ(h.errors().size(), 5u);
+  for (const std::string& e : h.errors()) {
+    EXPECT_LT(e.size(), 200u) << e.substr(0, 200);
+    EXPECT_NE(e.find(std::string(79, '7') + "\u2026"), std::string::npos) << e.substr(0, 200);
+  }
+  EXPECT_EQ(gProbe.touches.size(), 2u);  // the last line still ran
+}
+
 TEST(Protocol, CommandsTheGameRegisters) {
   std::vector<std::string> seen;
   Harness h({}, [&] {
@@ -533,6 +596,73 @@ TEST(Documents, AFailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(platform::writeDocument("save", "lost"));
   EXPECT_EQ(platform::readDocument("save"), "kept");
   EXPECT_FALSE(platform::writeDocument("missing/save", "x"));
+}
+
+// Whatever lies in a document's place, a read or a write never blocks, never goes through a link and never
+// touches a file outside the folder; a write that cannot be made is told once.
+TEST(Documents, OnlyPlainFilesInTheFolderAreReadOrWritten) {
+  using platform::WriteMode;
+  testsupport::TempFolder elsewhere{"zorbic-elsewhere"};
+  const fs::path outside = elsewhere / "notes.txt";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool readable, replaceable, appendable;
+  };
+  const Case cases[] = {
+      {"nothing", [](const fs::path&) {}, false, true, true},
+      {"a plain file", [](const fs::path& p) { std::ofstream(p) << "old\n"; }, true, true, true},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false, true, false},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false, false, false},
+      {"a link out of the folder", [&](const fs::path& p) { fs::create_symlink(outside, p); }, false, true, false},
+      {"a dangling link", [](const fs::path& p) { fs::create_symlink("gone/file", p); }, false, true, false},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false, true, false},
+  };
+  for (const Case& c : cases) {
+    for (const WriteMode mode : {WriteMode::Replace, WriteMode::Append}) {
+      SCOPED_TRACE(std::string(c.what) + (mode == WriteMode::Replace ? ", replaced" : ", appended to"));
+      Harness h;
+      std::vector<std::string> told;
+      platform::setDiagnosticOutput([&](const std::string& line) { told.push_back(line); });
+      std::ofstream(outside, std::ios::trunc) << "not a document";
+      const fs::path path = fs::path(h.documentsDir()) / "analytics.jsonl";
+      c.make(path);
+
+      EXPECT_EQ(platform::readDocument("analytics.jsonl").has_value(), c.readable);
+      const bool written = platform::writeDocument("analytics.jsonl", "line\n", mode);
+      EXPECT_EQ(platform::writeDocument("analytics.jsonl", "line\n", mode), written);
+      const bool expected = mode == WriteMode::Replace ? c.replaceable : c.appendable;
+      EXPECT_EQ(written, expected);
+      if (expected) {
+        const std::string before = mode == WriteMode::Append && c.readable ? "old\n" : "";
+        EXPECT_EQ(platform::readDocument("analytics.jsonl"), mode == WriteMode::Append ? before + "line\nline\n"
+                                                                                        : "line\n");
+        EXPECT_TRUE(told.empty()) << told.front();
+      } else {
+        ASSERT_EQ(told.size(), 1u) << "told once, for two failed writes";
+        EXPECT_NE(told[0].find("analytics.jsonl"), std::string::npos) << told[0];
+      }
+      std::ifstream in(outside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a document");
+      EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+    }
+  }
+}
+
+TEST(Documents, NamesStayInTheFolderAndReadsHaveALimit) {
+  Harness h;
+  for (const char* name : {"", ".", "..", "../escape", "sub/file", "/etc/passwd"}) {
+    EXPECT_FALSE(platform::writeDocument(name, "x")) << name;
+    EXPECT_FALSE(platform::readDocument(name).has_value()) << name;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(h.documentsDir()).parent_path() / "escape"));
+  ASSERT_TRUE(platform::writeDocument("big", std::string(1000, 'b')));
+  EXPECT_EQ(platform::readDocument("big", 1000)->size(), 1000u);
+  EXPECT_FALSE(platform::readDocument("big", 999).has_value());
+  EXPECT_TRUE(platform::documentExists("big"));
+  EXPECT_FALSE(platform::documentExists("none"));
+  fs::create_symlink("gone", fs::path(h.documentsDir()) / "broken");
+  EXPECT_TRUE(platform::documentExists("broken"));
 }
 
 TEST(Documents, TheFolderIsMadeWhenMissing) {

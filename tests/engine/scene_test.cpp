@@ -236,13 +236,13 @@ TEST_F(SceneTest, AnUnknownNameChangesNothing) {
 
 TEST_F(SceneTest, AConstructorThatThrowsLeavesTheOldSceneInPlace) {
   std::vector<std::string> reported;
-  setErrorHook([&](const char* what) { reported.emplace_back(what); });
+  setErrorHook([&](const char* where, const char* what) { reported.push_back(std::string(where) + ": " + what); });
   ASSERT_TRUE(gotoScene("Alpha"));
   steps(3);
   Plain* alpha = plain();
 
   EXPECT_FALSE(gotoScene("Failing"));
-  EXPECT_EQ(reported, std::vector<std::string>{"the scene could not be built"});
+  EXPECT_EQ(reported, std::vector<std::string>{"scene constructor: the scene could not be built"});
   EXPECT_EQ(currentScene(), alpha);
   EXPECT_EQ(currentSceneName(), "Alpha");
   EXPECT_TRUE(alpha->tick.isActive());

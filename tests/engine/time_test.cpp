@@ -452,7 +452,7 @@ TEST_F(TimeTest, CallbacksRunUnderTheScopeThatOwnsThem) {
 
 TEST_F(TimeTest, AnExceptionEndsOnlyTheCallbackThatThrewIt) {
   std::vector<std::string> reported;
-  setErrorHook([&](const char* what) { reported.emplace_back(what); });
+  setErrorHook([&](const char* where, const char* what) { reported.push_back(std::string(where) + ": " + what); });
   Rect* r = newRect(nullptr, 0, 0, 50, 50);
   std::string ran;
   performWithDelay(0, [] { throw std::runtime_error("timer broke"); });
@@ -466,16 +466,17 @@ TEST_F(TimeTest, AnExceptionEndsOnlyTheCallbackThatThrewIt) {
   step();
   EXPECT_EQ(ran, "timer transition frame accel ");
   EXPECT_EQ(reported,
-            (std::vector<std::string>{"timer broke", "completion broke", "unknown error", "listener broke"}));
+            (std::vector<std::string>{"timer: timer broke", "transition: completion broke",
+                                      "frame listener: unknown error", "accelerometer listener: listener broke"}));
   step();  // the listeners are still there
   EXPECT_EQ(ran, "timer transition frame accel frame accel ");
 }
 
 TEST_F(TimeTest, GuardedSurvivesAThrowingErrorHook) {
-  setErrorHook([](const char*) { throw std::runtime_error("hook broke"); });
+  setErrorHook([](const char*, const char*) { throw std::runtime_error("hook broke"); });
   bool after = false;
-  guarded([] { throw std::runtime_error("x"); });
-  guarded([&] { after = true; });
+  guarded("timer", [] { throw std::runtime_error("x"); });
+  guarded("timer", [&] { after = true; });
   EXPECT_TRUE(after);
 }
 

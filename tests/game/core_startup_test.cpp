@@ -1,6 +1,8 @@
 // Start-up: the save files of a first launch, the launch count, the best records, the platform flags, the start
 // values, the random generator, the sound cues, swallowed errors, and suspend and exit writing the save.
 
+#include <sys/stat.h>
+
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -227,18 +229,36 @@ TEST_F(Startup, PlaySoundPlaysTheSevenCuesOnlyWhenSoundsAreOn) {
   shouldPlaySounds = false;
 }
 
-TEST_F(Startup, AnErrorInAHandlerIsSwallowedAndTheGameGoesOn) {
+// Each swallowed error is told in one line on standard error: what failed and the exception's message.
+TEST_F(Startup, AnErrorInAHandlerIsSwallowedToldAndTheGameGoesOn) {
   launch();
+  std::vector<std::string> told;
+  eng::platform::setDiagnosticOutput([&](const std::string& line) { told.push_back(line); });
   goTo("probe_question1");
   bool later = false;
   eng::performWithDelay(10, [] { throw std::runtime_error("a timer fails"); }, 1, eng::Owner::process());
   eng::performWithDelay(50, [&] { later = true; }, 1, eng::Owner::process());
+  eng::performWithDelay(
+      60, [] { throw std::runtime_error("two\nlines and " + std::string(500, 'z')); }, 1, eng::Owner::process());
   showHUD();
   setAnswerButtonHandler([] { throw std::logic_error("a touch handler fails"); });
   run("wait 100\ntap " + std::to_string(maxVisibleX - 35) + " " + std::to_string(maxVisibleY - 35));
   setAnswerButtonHandler(nullptr);
   EXPECT_TRUE(later);
   run("frames 9");
+  EXPECT_EQ(dump()["scene"], "probe_question1");
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_EQ(told[0], "timer failed: a timer fails");
+  EXPECT_EQ(told[1].rfind("timer failed: two lines and zzz", 0), 0u) << told[1];
+  EXPECT_LT(told[1].size(), 250u);
+  EXPECT_EQ(told[1].find('\n'), std::string::npos);
+  EXPECT_EQ(told[2], "touch handler failed: a touch handler fails");
+
+  if (!eng::hasScene("probe_broken"))
+    eng::registerScene("probe_broken", []() -> std::unique_ptr<eng::Scene> { throw std::runtime_error("no art"); });
+  run("wait 100\ngoto probe_broken\nwait 100");
+  EXPECT_EQ(told.back(), "scene constructor failed: no art");
+  EXPECT_EQ(newErrors().size(), 1u);  // the protocol's own line: the change did not happen
   EXPECT_EQ(dump()["scene"], "probe_question1");
 }
 
@@ -258,6 +278,38 @@ TEST_F(Startup, AnalyticsEventsGoToTheLogFileAndTheNextDump) {
   requestStoreReview();
   requestStoreReview();
   EXPECT_EQ(dump()["reviewRequests"], 2);
+}
+
+// Whatever lies where the analytics file belongs, an event never holds the game up and never writes through a
+// link; it still counts for the dump, and the trouble is told once.
+TEST_F(Startup, AnAnalyticsFileThatCannotBeWrittenIsPassedOver) {
+  namespace fs = std::filesystem;
+  testsupport::TempFolder elsewhere{"zorbic-elsewhere"};
+  const fs::path outside = elsewhere / "elsewhere.jsonl";
+  std::ofstream(outside) << "someone else's\n";
+  const fs::path path = fs::path(options.documentsDir) / "analytics.jsonl";
+  for (const char* what : {"pipe", "link"}) {
+    SCOPED_TRACE(what);
+    fs::remove(path);
+    if (what == std::string("pipe")) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink(outside, path);
+    }
+    launch();
+    std::vector<std::string> told;
+    eng::platform::setDiagnosticOutput([&](const std::string& line) { told.push_back(line); });
+    dump();
+    analytics::logEvent("GameOver_AnswersLook");
+    analytics::logEvent("GameOver_AnswersLook");
+    EXPECT_EQ(dump()["analytics"].size(), 2u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("analytics.jsonl"), std::string::npos) << told[0];
+    const bool pipe = what == std::string("pipe");
+    EXPECT_EQ(fs::symlink_status(path).type(), pipe ? fs::file_type::fifo : fs::file_type::symlink);
+  }
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's\n");
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ TEST_F(SaveStore, OpensFromWhatTheFilesHold) {
 
   std::vector<Case> cases = {
       {"first launch", std::nullopt, std::nullopt, kFirstLaunch, first, first},
-      {"first launch beside an old backup", std::nullopt, earlier, kFirstLaunch, first, first},
+      // A save that went missing beside a good backup is no first launch: the backup brings the progress back.
+      {"a missing save beside a good backup", std::nullopt, earlier, kEarlierLaunch, earlier, earlier},
+      {"a missing save beside a damaged backup", std::nullopt, damagedBackup, kFirstLaunch, first, damagedBackup},
       {"healthy start refreshes the backup", last, earlier, kLastLaunch, last, last},
       {"healthy start without a backup", last, std::nullopt, kLastLaunch, last, last},
       {"a 10-character save is read", "eyJhIjoxfQ", earlier, Table{{"a", 1LL}}, "eyJhIjoxfQ",
