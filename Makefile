@@ -1,15 +1,19 @@
 # The two commands: `make play` builds and starts the game; `make test` builds with sanitizers and runs the tests.
 # Both install the missing Debian packages first (as root; otherwise they print the apt-get line to run).
+# `make bench` builds a Release of its own and runs the benchmark suite (BENCH_ARGS are passed on to it).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps build-release build-test clean serve-web
+.PHONY: play test bench deps build-release build-test build-bench clean serve-web
 
 play: deps build-release
 	./build/release/game/zorbic
 
 test: deps build-test
 	cd build/test && ctest --output-on-failure -j$(JOBS)
+
+bench: build-bench
+	./build/bench/bench/zorbic_bench $(BENCH_ARGS)
 
 deps:
 	@./scripts/install-deps
@@ -25,6 +29,11 @@ build-test:
 # Serves build/web (made by make web) on http://127.0.0.1:8000/ until stopped with Ctrl+C.
 serve-web:
 	@./scripts/serve-web build/web --port 8000
+
+build-bench:
+	@./scripts/install-deps bench
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZORBIC_TESTS=OFF -DZORBIC_BENCH=ON
+	cmake --build build/bench -j$(JOBS)
 
 clean:
 	rm -rf build

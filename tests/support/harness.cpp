@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -25,6 +26,13 @@ Harness::Harness(HarnessOptions o, std::function<void()> startup) {
   eng::platform::setProtocolOutput([this](const std::string& line) { output_.push_back(line); });
   eng::platform::setProtocolErrorOutput([this](const std::string& line) { errors_.push_back(line); });
   eng::platform::startHeadless(opts, startup ? startup : [] {});
+  // ZORBIC_RECORD_SCRIPT=FILE keeps every line this run is sent, as a script the headless runner replays with the
+  // flags written at its top (the benchmarks replay a whole run recorded this way).
+  if (const char* path = std::getenv("ZORBIC_RECORD_SCRIPT"); path != nullptr && *path != '\0') {
+    record_ = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    *record_ << "# zorbic --headless --seed " << o.seed << " --size " << o.width << "x" << o.height
+             << " --platform " << o.platform << " --platform-version " << o.platformVersion << "\n";
+  }
 }
 
 Harness::~Harness() {
@@ -35,7 +43,10 @@ Harness::~Harness() {
 
 void Harness::run(const std::string& lines) {
   std::istringstream in(lines);
-  for (std::string line; std::getline(in, line);) eng::platform::runCommandLine(line, ++lineNumber_);
+  for (std::string line; std::getline(in, line);) {
+    if (record_) *record_ << line << "\n";
+    eng::platform::runCommandLine(line, ++lineNumber_);
+  }
 }
 
 std::string Harness::dumpText() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,4 +45,5 @@ struct Harness {
   std::string documentsDir_;
   std::unique_ptr<testsupport::TempFolder> ownDocuments_;  // when no folder was given
   int lineNumber_ = 0;
+  std::unique_ptr<std::ofstream> record_;  // the lines sent, when ZORBIC_RECORD_SCRIPT names a file
 };

@@ -1,0 +1,174 @@
+#include "frame.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <map>
+
+#include "internal.h"
+
+namespace {
+
+bool gRecording = false;
+std::vector<bench::DrawCall>* gCalls = nullptr;
+
+template <class F>
+F real(const char* name) {
+  static_assert(sizeof(F) == sizeof(void*));
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+using GeometryFn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+using ClearFn = int (*)(SDL_Renderer*);
+using ClipFn = int (*)(SDL_Renderer*, const SDL_Rect*);
+
+}  // namespace
+
+// The engine's drawing calls pass through here on their way to SDL, so a frame can be recorded.
+extern "C" {
+int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+  static const GeometryFn next = real<GeometryFn>("SDL_RenderGeometry");
+  if (gRecording) {
+    bench::DrawCall c{.kind = bench::DrawCall::Geometry, .texture = t};
+    if (t != nullptr) SDL_GetTextureBlendMode(t, &c.blend);
+    c.vertices.assign(v, v + nv);
+    if (idx != nullptr) c.indices.assign(idx, idx + ni);
+    gCalls->push_back(std::move(c));
+  }
+  return next(r, t, v, nv, idx, ni);
+}
+
+int SDL_RenderClear(SDL_Renderer* r) {
+  static const ClearFn next = real<ClearFn>("SDL_RenderClear");
+  if (gRecording) gCalls->push_back({.kind = bench::DrawCall::Clear});
+  return next(r);
+}
+
+int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
+  static const ClipFn next = real<ClipFn>("SDL_RenderSetClipRect");
+  if (gRecording) {
+    bench::DrawCall c{.kind = bench::DrawCall::Clip, .clipped = rect != nullptr};
+    if (rect != nullptr) c.clip = *rect;
+    gCalls->push_back(c);
+  }
+  return next(r, rect);
+}
+}
+
+namespace bench {
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+Box boxOf(const DrawCall& c) {
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const SDL_Vertex& v : c.vertices) {
+    b.x0 = std::min(b.x0, v.position.x);
+    b.y0 = std::min(b.y0, v.position.y);
+    b.x1 = std::max(b.x1, v.position.x);
+    b.y1 = std::max(b.y1, v.position.y);
+  }
+  return b;
+}
+bool covers(const Box& b, int w, int h) { return b.x0 <= 0 && b.y0 <= 0 && b.x1 >= w && b.y1 >= h; }
+bool opaque(const DrawCall& c) {
+  return std::all_of(c.vertices.begin(), c.vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+}
+
+}  // namespace
+
+std::vector<DrawCall> recordEngineFrame(SDL_Renderer* renderer) {
+  std::vector<DrawCall> calls;
+  gCalls = &calls;
+  gRecording = true;
+  drawEngineFrame(renderer);
+  gRecording = false;
+  gCalls = nullptr;
+  finishFrame(renderer);
+  return calls;
+}
+
+void drawEngineFrame(SDL_Renderer* renderer) {
+  SDL_SetRenderTarget(renderer, nullptr);
+  eng::detail::renderFrame(renderer);
+}
+
+void finishFrame(SDL_Renderer* renderer) {
+  using FinishFn = void (*)();
+  static const auto glFinish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+  SDL_RenderFlush(renderer);
+  if (glFinish != nullptr) glFinish();
+  SDL_RenderPresent(renderer);
+}
+
+FloorFrame::FloorFrame(SDL_Renderer* renderer, std::vector<DrawCall> calls) : renderer_(renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  // Shapes drawn under the first picture that covers the whole window (the window's backdrop under a background)
+  // are never seen: the floor leaves them out.
+  size_t firstCover = 0;
+  for (size_t i = 0; i < calls.size() && firstCover == 0; ++i)
+    if (calls[i].kind == DrawCall::Geometry && calls[i].texture != nullptr && opaque(calls[i]) &&
+        calls[i].blend == SDL_BLENDMODE_BLEND && covers(boxOf(calls[i]), w, h))
+      firstCover = i;
+  std::map<SDL_Texture*, SDL_Texture*> mine;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    DrawCall c = calls[i];
+    if (c.kind == DrawCall::Geometry && c.texture == nullptr && i < firstCover) continue;
+    if (c.kind == DrawCall::Geometry && c.texture != nullptr) {
+      auto [it, fresh] = mine.try_emplace(c.texture, nullptr);
+      if (fresh) {
+        int tw = 1, th = 1;
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th);
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(c.texture, &scale);
+        SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, tw, th);
+        if (t != nullptr) {
+          // Soft-edged content like the game's drawings; what the pixels hold costs nothing when drawn.
+          std::vector<Uint32> pixels(static_cast<size_t>(tw) * th);
+          for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) pixels[static_cast<size_t>(y) * tw + x] = ((x + y) % 4 ? 0xFF000000u : 0x80000000u) | 0x4080C0u;
+          SDL_UpdateTexture(t, nullptr, pixels.data(), tw * 4);
+          SDL_SetTextureScaleMode(t, scale);
+          own_.push_back(t);
+        }
+        it->second = t;
+      }
+      c.texture = it->second;
+      ++quads_;
+    } else if (c.kind == DrawCall::Geometry) {
+      ++shapes_;
+    }
+    calls_.push_back(std::move(c));
+  }
+}
+
+FloorFrame::~FloorFrame() {
+  for (SDL_Texture* t : own_) SDL_DestroyTexture(t);
+}
+
+void FloorFrame::draw() const {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const DrawCall& c : calls_) {
+    switch (c.kind) {
+      case DrawCall::Clear:
+        SDL_RenderClear(renderer_);
+        break;
+      case DrawCall::Clip:
+        SDL_RenderSetClipRect(renderer_, c.clipped ? &c.clip : nullptr);
+        break;
+      case DrawCall::Geometry:
+        if (c.texture != nullptr) SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_RenderGeometry(renderer_, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                           c.indices.empty() ? nullptr : c.indices.data(), static_cast<int>(c.indices.size()));
+        break;
+    }
+  }
+}
+
+}  // namespace bench

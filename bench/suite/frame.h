@@ -1,0 +1,47 @@
+#pragma once
+// One frame drawn by the engine, and the same picture drawn by bare SDL2: every textured quad with a texture of
+// the same size, blend and scale mode, every shape, the clears and clips, in the same order. The engine's calls
+// are recorded as it makes them (this binary stands in for SDL's drawing calls and passes them on).
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace bench {
+
+struct DrawCall {
+  enum Kind { Clear, Clip, Geometry } kind = Clear;
+  SDL_Texture* texture = nullptr;  // Geometry: the engine's texture, or none for a shape
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  bool clipped = false;  // Clip: whether a rectangle is set
+  SDL_Rect clip{};
+};
+
+// The calls of one engine frame into `renderer`.
+std::vector<DrawCall> recordEngineFrame(SDL_Renderer* renderer);
+
+// A bare SDL2 drawing of a recorded frame: its own textures, made once, drawn with the recorded quads.
+class FloorFrame {
+ public:
+  FloorFrame(SDL_Renderer* renderer, std::vector<DrawCall> calls);
+  ~FloorFrame();
+  FloorFrame(const FloorFrame&) = delete;
+  FloorFrame& operator=(const FloorFrame&) = delete;
+  void draw() const;
+  int quads() const { return quads_; }
+  int shapes() const { return shapes_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<DrawCall> calls_;
+  std::vector<SDL_Texture*> own_;
+  int quads_ = 0, shapes_ = 0;
+};
+
+// The engine's whole frame as the window's loop draws it; then every drawing is waited for and presented.
+void drawEngineFrame(SDL_Renderer* renderer);
+void finishFrame(SDL_Renderer* renderer);
+
+}  // namespace bench

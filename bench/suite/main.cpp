@@ -1,0 +1,443 @@
+// The benchmark suite: each figure of the game measured against a floor taken in the same run on the same
+// machine (a bare SDL2 program of ours, or real time), printed as a table with its goal; exits 1 when a goal is
+// missed. The in-process measurements run in child processes of this binary, one per section, so each starts from
+// a fresh process; the whole-process timings run the game itself.
+//
+//   zorbic_bench [--only ROWS] [--runs N] [--process-runs N] [--startup-pairs N] [--draw-pairs N] [--cpu LIST]
+//     ROWS: a comma-separated list of logic, memory, process, startup, draw (default: all)
+//     --cpu LIST: the processors every measured process is held to, as taskset takes them (e.g. 3 or 2,3)
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "replay.h"
+#include "sections.h"
+
+namespace {
+
+using nlohmann::json;
+using bench::median;
+using bench::nowUs;
+
+// ---------------- child processes ----------------
+
+std::optional<cpu_set_t> gCpus;
+
+struct Child {
+  int status = -1;
+  double wallUs = 0;
+  std::string out;  // what it printed, when asked for
+};
+
+// Runs a program to its end with these extra environment variables; its output is kept or thrown away.
+Child runChild(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+               bool keepOutput = false) {
+  int pipeFds[2] = {-1, -1};
+  if (keepOutput && pipe(pipeFds) != 0) return {};
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const double start = nowUs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (gCpus) sched_setaffinity(0, sizeof(*gCpus), &*gCpus);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(keepOutput ? pipeFds[1] : devnull, 1);
+    if (!keepOutput) dup2(devnull, 2);
+    if (keepOutput) close(pipeFds[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Child c;
+  if (keepOutput) {
+    close(pipeFds[1]);
+    char buf[65536];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) c.out.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+  }
+  waitpid(pid, &c.status, 0);
+  c.wallUs = nowUs() - start;
+  return c;
+}
+
+bool succeeded(const Child& c) { return WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0; }
+
+std::string selfPath() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+json section(const std::string& name, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {selfPath(), "--section", name};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const Child c = runChild(args, {"SDL_AUDIODRIVER=dummy"}, true);
+  if (!succeeded(c)) return {{"error", "the " + name + " section failed (status " + std::to_string(c.status) + ")"}};
+  try {
+    return json::parse(c.out);
+  } catch (const std::exception& e) {
+    return {{"error", std::string("the ") + name + " section printed no figures: " + e.what()}};
+  }
+}
+
+// A virtual X display of our own for the windowed start-up; it listens on no network port.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1920x1080x24",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// ---------------- the table ----------------
+
+struct Row {
+  std::string what, figure, floor, ratio, goal;
+  bool met = false;
+};
+std::vector<Row> gRows;
+
+std::string fmt(const char* format, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+void row(std::string what, std::string figure, std::string floor, std::string ratio, std::string goal, bool met) {
+  gRows.push_back({std::move(what), std::move(figure), std::move(floor), std::move(ratio), std::move(goal), met});
+}
+void missing(const std::string& what, const std::string& why) { row(what, "not measured: " + why, "", "", "", false); }
+
+void printTable() {
+  size_t w[5] = {4, 6, 5, 5, 4};
+  for (const Row& r : gRows) {
+    w[0] = std::max(w[0], r.what.size());
+    w[1] = std::max(w[1], r.figure.size());
+    w[2] = std::max(w[2], r.floor.size());
+    w[3] = std::max(w[3], r.ratio.size());
+    w[4] = std::max(w[4], r.goal.size());
+  }
+  auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                  const std::string& e, const std::string& f) {
+    std::printf("| %-*s | %-*s | %-*s | %-*s | %-*s | %s |\n", int(w[0]), a.c_str(), int(w[1]), b.c_str(), int(w[2]),
+                c.c_str(), int(w[3]), d.c_str(), int(w[4]), e.c_str(), f.c_str());
+  };
+  line("row", "figure", "floor", "ratio", "goal", "met?");
+  line(std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'), std::string(w[3], '-'),
+       std::string(w[4], '-'), "----");
+  for (const Row& r : gRows) line(r.what, r.figure, r.floor, r.ratio, r.goal, r.met ? "yes" : "NO");
+}
+
+// ---------------- the rows ----------------
+
+struct Settings {
+  std::set<std::string> only;
+  int runs = 9, processRuns = 11, startupPairs = 11, drawPairs = 15;
+  bool wants(const char* name) const { return only.empty() || only.count(name) != 0; }
+};
+
+const char* kScript = ZORBIC_BENCH_SCRIPT;
+
+double worst(const json& scenes, const char* field, std::string& where) {
+  double w = -1;
+  for (const auto& [name, s] : scenes.items()) {
+    if (!s.contains(field)) continue;
+    const double v = s[field].get<double>();
+    if (v > w) {
+      w = v;
+      where = name;
+    }
+  }
+  return w;
+}
+
+// Logic per step, building, allocations: medians over the runs of each scene's figure.
+void logicRows(const Settings& st, json& perScene) {
+  // Each run in a process of its own, as a player's run starts: nothing warmed by an earlier run.
+  json r = {{"scenes", json::object()}, {"snowfallAllocations", 0}};
+  for (int run = 0; run < st.runs; ++run) {
+    const json one = section("logic", {"--runs", "1"});
+    if (one.contains("error")) {
+      for (const char* w : {"logic per 60 Hz step", "building a scene", "heap allocations per step"})
+        missing(w, one["error"].get<std::string>());
+      return;
+    }
+    for (const auto& [name, s] : one["scenes"].items()) {
+      json& merged = r["scenes"][name];
+      for (const char* f : {"median", "max", "build", "handOver", "touches", "restAllocations"})
+        for (const auto& v : s[f]) merged[f].push_back(v);
+      merged["restSteps"] = s["restSteps"];
+    }
+    r["snowfallAllocations"] = std::max(r["snowfallAllocations"].get<long>(), one["snowfallAllocations"].get<long>());
+    r["snowfallSteps"] = one["snowfallSteps"];
+  }
+  const int runs = st.runs;
+  for (const auto& [name, s] : r["scenes"].items()) {
+    json& p = perScene[name];
+    auto med = [&](const char* f) {
+      std::vector<double> v = s[f].get<std::vector<double>>();
+      return median(v);
+    };
+    if (med("median") > 0) {
+      p["stepMedianUs"] = med("median");
+      p["stepMaxUs"] = med("max");
+    }
+    if (med("build") > 0) p["buildUs"] = med("build");
+    if (med("handOver") > 0) p["handOverUs"] = med("handOver");
+    if (med("touches") > 0) p["touchesUs"] = med("touches");
+    const long restSteps = s["restSteps"];
+    if (restSteps > 0) p["restAllocationsPerStep"] = med("restAllocations") / static_cast<double>(restSteps);
+  }
+  const std::string runsText = " (" + std::to_string(runs) + " runs)";
+  std::string at, atMax, atBuild, atAlloc;
+  const double m = worst(perScene, "stepMedianUs", at), mx = worst(perScene, "stepMaxUs", atMax);
+  row("logic per 60 Hz step, median, worst scene" + runsText, fmt("%.1f µs", m) + " (" + at + ")", "", "",
+      "≤ 10 µs", m <= 10);
+  row("logic per 60 Hz step, max, worst scene" + runsText, fmt("%.0f µs", mx) + " (" + atMax + ")", "", "",
+      "≤ 100 µs", mx <= 100);
+  const double b = worst(perScene, "buildUs", atBuild);
+  row("building a scene, worst" + runsText, fmt("%.2f ms", b / 1000) + " (" + atBuild + ")", "", "", "≤ 1 ms",
+      b <= 1000);
+  const long snow = r["snowfallAllocations"];
+  row("heap allocations, snowfall alone after its first second", std::to_string(snow) + " in " +
+      std::to_string(r["snowfallSteps"].get<int>()) + " steps", "", "", "0", snow == 0);
+  const double a = worst(perScene, "restAllocationsPerStep", atAlloc);
+  row("heap allocations per step at rest, worst scene", fmt("%.3f", a) + " (" + atAlloc + ")", "", "", "≤ 0.1",
+      a <= 0.1);
+}
+
+void memoryRows() {
+  const json r = section("memory", {"--runs", "10"});
+  std::vector<double> floors;
+  for (int i = 0; i < 3; ++i) {
+    const Child c = runChild({ZORBIC_BENCH_FLOOR, "rss"}, {"SDL_AUDIODRIVER=dummy"}, true);
+    if (succeeded(c)) floors.push_back(std::atof(c.out.c_str()));
+  }
+  if (r.contains("error") || floors.empty()) {
+    missing("memory over 10 runs", r.contains("error") ? r["error"].get<std::string>() : "the floor failed");
+    return;
+  }
+  const double floorMb = median(floors) / 1024;
+  const std::vector<double> rss = r["rssKb"].get<std::vector<double>>();
+  const std::string floorText = fmt("%.0f MB", floorMb) + " bare renderer";
+  const std::string every = " (a frame every " + std::to_string(r["drawEvery"].get<int>()) + " steps)";
+  const double first = rss.front() / 1024, last = rss.back() / 1024;
+  row("memory after run 1 of 10, every scene drawn" + every, fmt("%.0f MB", first), floorText,
+      fmt("%.2f ×", first / floorMb), "≤ 1.35 ×", first / floorMb <= 1.35);
+  row("memory after run 10 of 10", fmt("%.0f MB", last), floorText, fmt("%.2f ×", last / floorMb), "≤ 1.35 ×",
+      last / floorMb <= 1.35);
+  const double drift = (rss.back() - rss[1]) / 1024;
+  row("memory drift from run 2 to run 10", fmt("%+.1f MB", drift), "", "", "≤ 2 MB", drift <= 2);
+}
+
+std::vector<std::string> headlessArgs(const bench::Script& s, const std::string& docs) {
+  return {ZORBIC_BENCH_GAME,     "--headless", "--script", kScript, "--seed", std::to_string(s.seed),
+          "--size",              std::to_string(s.width) + "x" + std::to_string(s.height),
+          "--platform",          s.platform,   "--platform-version", s.platformVersion, "--documents", docs};
+}
+
+void processRow(const Settings& st, const bench::Script& s) {
+  const double gameSeconds = static_cast<double>(s.totalSteps) / 60;
+  {
+    bench::TempDir docs("zorbic-bench-docs");
+    const Child check = runChild(headlessArgs(s, docs.path()), {"SDL_AUDIODRIVER=dummy"}, true);
+    const std::string last = check.out.substr(check.out.rfind('\n', check.out.size() - 2) + 1);
+    bool finished = false;
+    try {
+      const json d = json::parse(last);
+      finished = d["scene"] == "menu" && d["save"]["BestTime40"].is_number();
+    } catch (...) {
+    }
+    if (!succeeded(check) || !finished) {
+      missing("a whole scripted Normal run as a process", "the script no longer plays the run to its end");
+      return;
+    }
+  }
+  std::vector<double> walls;
+  for (int i = 0; i < st.processRuns; ++i) {
+    bench::TempDir docs("zorbic-bench-docs");
+    const Child c = runChild(headlessArgs(s, docs.path()), {"SDL_AUDIODRIVER=dummy"});
+    if (!succeeded(c)) {
+      missing("a whole scripted Normal run as a process", "the game failed");
+      return;
+    }
+    walls.push_back(c.wallUs);
+  }
+  const double wall = median(walls) / 1e6, speed = gameSeconds / wall;
+  row("a whole scripted Normal run, headless, as a process (" + std::to_string(st.processRuns) + " runs)",
+      fmt("%.0f ms", wall * 1000) + fmt(" for %.0f game s", gameSeconds), "real time", fmt("%.0f ×", speed),
+      "≥ 2000 ×", speed >= 2000);
+}
+
+void startupRow(const Settings& st) {
+  const char* what = "start-up to the first presented frame, windowed (Xvfb)";
+  VirtualDisplay x;
+  if (x.name().empty()) {
+    missing(what, "no Xvfb (make bench installs it)");
+    return;
+  }
+  const std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+                                        std::string("LD_PRELOAD=") + ZORBIC_BENCH_SHIM};
+  std::vector<double> game, bare, ratio;
+  for (int i = 0; i <= st.startupPairs; ++i) {  // the first pair warms the disk cache and is not counted
+    bench::TempDir docs("zorbic-bench-docs");
+    const Child a = runChild({ZORBIC_BENCH_GAME, "--documents", docs.path()}, env);
+    const Child b = runChild({ZORBIC_BENCH_FLOOR, "window"}, env);
+    if (!succeeded(a) || !succeeded(b)) {
+      missing(what, succeeded(a) ? "the floor failed" : "the game failed");
+      return;
+    }
+    if (i == 0) continue;
+    game.push_back(a.wallUs);
+    bare.push_back(b.wallUs);
+    ratio.push_back(a.wallUs / b.wallUs);
+  }
+  const double r = median(ratio);
+  row(std::string(what) + " (" + std::to_string(st.startupPairs) + " pairs)", fmt("%.0f ms", median(game) / 1000),
+      fmt("%.0f ms", median(bare) / 1000) + " bare SDL2", fmt("%.2f ×", r), "≤ 1.25 ×", r <= 1.25);
+}
+
+void drawRow(const Settings& st, json& perScene) {
+  const json r = section("draw", {"--pairs", std::to_string(st.drawPairs)});
+  if (r.contains("error")) {
+    missing("drawing a frame", r["error"].get<std::string>());
+    return;
+  }
+  for (const auto& [name, s] : r["scenes"].items()) {
+    perScene[name]["frameUs"] = s["engineUs"];
+    perScene[name]["floorUs"] = s["floorUs"];
+    perScene[name]["frameRatio"] = s["ratio"];
+    perScene[name]["quads"] = s["quads"];
+  }
+  std::string at;
+  const double w = worst(perScene, "frameRatio", at);
+  const json& s = r["scenes"][at];
+  row("drawing a frame, worst scene (" + std::to_string(st.drawPairs) + " pairs a scene)",
+      fmt("%.0f µs", s["engineUs"].get<double>()) + " (" + at + ")",
+      fmt("%.0f µs", s["floorUs"].get<double>()) + " for " + std::to_string(s["quads"].get<int>()) + " quads",
+      fmt("%.2f ×", w), "≤ 1.15 ×", w <= 1.15);
+}
+
+void printScenes(const json& perScene) {
+  std::printf("%-14s %8s %8s %8s %9s %8s %11s %8s %8s %6s %6s\n", "scene", "step med", "step max", "touches",
+              "build", "hand-over", "allocs/step", "frame", "floor", "ratio", "quads");
+  auto us = [](const json& s, const char* f, const char* format) {
+    return s.contains(f) ? fmt(format, s[f].get<double>()) : std::string("-");
+  };
+  for (const auto& [name, s] : perScene.items())
+    std::printf("%-14s %8s %8s %8s %9s %8s %11s %8s %8s %6s %6s\n", name.c_str(), us(s, "stepMedianUs", "%.1f").c_str(),
+                us(s, "stepMaxUs", "%.0f").c_str(), us(s, "touchesUs", "%.0f").c_str(), us(s, "buildUs", "%.0f").c_str(),
+                us(s, "handOverUs", "%.0f").c_str(), us(s, "restAllocationsPerStep", "%.3f").c_str(),
+                us(s, "frameUs", "%.0f").c_str(), us(s, "floorUs", "%.0f").c_str(),
+                us(s, "frameRatio", "%.2f").c_str(), us(s, "quads", "%.0f").c_str());
+  std::printf("(times in µs, medians over the runs of each run's figure: a step's median and max; the longest handling of\n"
+              " touches between two steps; the step that built the scene, with the touch that asked for it; the longest\n"
+              " step of the hand-over until the old scene is gone; allocations per step from the scene's first second on;\n"
+              " a frame drawn by the engine and by bare SDL2, the floor's textured quads)\n\n");
+}
+
+int childSection(const std::string& name, int count) {
+  const bench::Script script = bench::loadScript(kScript);
+  json out;
+  if (name == "logic") out = bench::logicSection(script, count);
+  if (name == "memory") out = bench::memorySection(script, count, 10);
+  if (name == "draw") out = bench::drawSection(script, count);
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings st;
+  std::string sectionName;
+  int count = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--section" && hasValue) {
+      sectionName = argv[++i];
+    } else if ((a == "--runs" || a == "--pairs") && hasValue) {
+      count = st.runs = std::atoi(argv[++i]);
+    } else if (a == "--process-runs" && hasValue) {
+      st.processRuns = std::atoi(argv[++i]);
+    } else if (a == "--startup-pairs" && hasValue) {
+      st.startupPairs = std::atoi(argv[++i]);
+    } else if (a == "--draw-pairs" && hasValue) {
+      st.drawPairs = std::atoi(argv[++i]);
+    } else if (a == "--only" && hasValue) {
+      std::stringstream list(argv[++i]);
+      for (std::string w; std::getline(list, w, ',');) st.only.insert(w);
+    } else if (a == "--cpu" && hasValue) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      std::stringstream list(argv[++i]);
+      for (std::string w; std::getline(list, w, ',');) CPU_SET(std::atoi(w.c_str()), &set);
+      gCpus = set;
+    } else {
+      std::fprintf(stderr, "zorbic_bench: unknown argument %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (!sectionName.empty()) return childSection(sectionName, count);
+
+  const bench::Script script = bench::loadScript(kScript);
+  json perScene = json::object();
+  if (st.wants("logic")) logicRows(st, perScene);
+  if (st.wants("memory")) memoryRows();
+  if (st.wants("process")) processRow(st, script);
+  if (st.wants("startup")) startupRow(st);
+  if (st.wants("draw")) drawRow(st, perScene);
+  if (!perScene.empty()) printScenes(perScene);
+  printTable();
+  const bool allMet = std::all_of(gRows.begin(), gRows.end(), [](const Row& r) { return r.met; });
+  std::printf("\n%s\n", allMet ? "every goal met" : "some goals missed");
+  return allMet ? 0 : 1;
+}

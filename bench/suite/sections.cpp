@@ -1,0 +1,217 @@
+// The measurements made inside the game's own process, each printed as one JSON object: the logic of every step
+// over whole Normal runs, the memory of ten runs with every scene drawn, and each scene's frame against bare SDL2.
+
+#include "sections.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "alloc.h"
+#include "eng.h"
+#include "frame.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "replay.h"
+
+namespace bench {
+
+using nlohmann::json;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+namespace {
+
+constexpr int kRestAfterSteps = 60;  // a scene is at rest from its first second on
+constexpr int kDrawnAfterSteps = 12;
+
+// A scene with nothing of its own: the snowfall is all that moves.
+class SnowfallAlone : public eng::Scene {};
+ENG_REGISTER_SCENE_AS("bench_snowfall", SnowfallAlone);
+
+// Which scene a step belongs to: one that changed the scene is that scene's building, the hand-over after it
+// (until the old scene is gone) belongs to no scene, the rest are the scene's own steps.
+class StepWatch {
+ public:
+  struct Scene {
+    std::vector<double> steps;  // µs of each step
+    double build = 0, handOver = 0;  // µs of the step that built the scene (with the touch that asked for it)
+    double touches = 0;               // µs of the longest handling of touches and other input between two steps
+    long restSteps = 0, restAllocations = 0;
+  };
+
+  ReplayObserver observer() {
+    return {
+        .beforeStep = [this] { beginUnit(); changing_ = eng::isChangingScene(); allocBefore_ = alloc::count(); alloc::start(); stepStart_ = nowUs(); },
+        .afterStep = [this] { const double t = nowUs() - stepStart_; alloc::stop(); endStep(t, alloc::count() - allocBefore_); },
+        .beforeInput = [this] { beginUnit(); inputStart_ = nowUs(); },
+        .afterInput = [this] { unitUs_ += nowUs() - inputStart_; },
+    };
+  }
+  std::map<std::string, Scene>& scenes() { return scenes_; }
+
+ private:
+  void beginUnit() {
+    if (inUnit_) return;
+    inUnit_ = true;
+    unitUs_ = 0;
+    sceneAtStart_ = eng::currentSceneName();
+  }
+  void endStep(double stepUs, long allocations) {
+    unitUs_ += stepUs;
+    inUnit_ = false;
+    const std::string& now = eng::currentSceneName();
+    Scene& s = scenes_[now];
+    if (now != sceneAtStart_) {
+      s.build = std::max(s.build, unitUs_);
+      stepsOnScene_ = 0;
+    } else if (changing_) {
+      s.handOver = std::max(s.handOver, unitUs_);
+    } else {
+      s.steps.push_back(stepUs);
+      s.touches = std::max(s.touches, unitUs_ - stepUs);
+      if (++stepsOnScene_ > kRestAfterSteps) {
+        ++s.restSteps;
+        s.restAllocations += allocations;
+      }
+    }
+  }
+
+  std::map<std::string, Scene> scenes_;
+  bool inUnit_ = false, changing_ = false;
+  double unitUs_ = 0, stepStart_ = 0, inputStart_ = 0;
+  long allocBefore_ = 0;
+  int stepsOnScene_ = 0;
+  std::string sceneAtStart_;
+};
+
+SDL_Renderer* renderer() {
+  auto& app = eng::platform::impl::state();
+  if (app.renderer == nullptr) {
+    // A headless run makes its renderer for the first screenshot.
+    TempDir dir("zorbic-bench-shot");
+    eng::platform::screenshot(dir.path() + "/first.png");
+  }
+  return app.renderer;
+}
+
+// Allocations of the snowfall over 3000 steps, once it has fallen for a second on a scene of its own.
+long snowfallAllocations(const Script& script) {
+  TempDir docs("zorbic-bench-docs");
+  startRun(script, docs.path());
+  for (int i = 0; i < 6; ++i) eng::step();
+  eng::gotoScene("bench_snowfall");
+  for (int i = 0; i < 60; ++i) eng::step();
+  const long before = alloc::count();
+  alloc::start();
+  for (int i = 0; i < 3000; ++i) eng::step();
+  alloc::stop();
+  endRun();
+  return alloc::count() - before;
+}
+
+}  // namespace
+
+json logicSection(const Script& script, int runs) {
+  json out = {{"runs", runs}, {"gameSteps", script.totalSteps}, {"scenes", json::object()}};
+  for (int run = 0; run < runs; ++run) {
+    TempDir docs("zorbic-bench-docs");
+    startRun(script, docs.path());
+    StepWatch watch;
+    replay(script, watch.observer());
+    const std::string problem = checkRunFinished();
+    endRun();
+    if (!problem.empty()) return {{"error", problem}};
+    for (auto& [name, s] : watch.scenes()) {
+      json& scene = out["scenes"][name];
+      scene["median"].push_back(median(s.steps));
+      scene["max"].push_back(s.steps.empty() ? 0 : *std::max_element(s.steps.begin(), s.steps.end()));
+      scene["build"].push_back(s.build);
+      scene["handOver"].push_back(s.handOver);
+      scene["touches"].push_back(s.touches);
+      scene["restSteps"] = s.restSteps;
+      scene["restAllocations"].push_back(s.restAllocations);
+    }
+  }
+  out["snowfallAllocations"] = snowfallAllocations(script);
+  out["snowfallSteps"] = 3000;
+  return out;
+}
+
+json memorySection(const Script& script, int runs, int drawEvery) {
+  json out = {{"runs", runs}, {"drawEvery", drawEvery}, {"rssKb", json::array()}};
+  for (int run = 0; run < runs; ++run) {
+    TempDir docs("zorbic-bench-docs");
+    startRun(script, docs.path());
+    SDL_Renderer* r = renderer();
+    long steps = 0;
+    ReplayObserver drawing{.afterStep = [&] {
+      if (++steps % drawEvery == 0 && r != nullptr) {
+        drawEngineFrame(r);
+        SDL_RenderPresent(r);
+      }
+    }};
+    replay(script, drawing);
+    const std::string problem = checkRunFinished();
+    out["rssKb"].push_back(residentKb());
+    endRun();
+    if (r == nullptr) return {{"error", "no renderer to draw with"}};
+    if (!problem.empty()) return {{"error", problem}};
+  }
+  return out;
+}
+
+json drawSection(const Script& script, int pairs) {
+  TempDir docs("zorbic-bench-docs");
+  startRun(script, docs.path());
+  SDL_Renderer* r = renderer();
+  if (r == nullptr) {
+    endRun();
+    return {{"error", "no renderer to draw with"}};
+  }
+  json out = {{"pairs", pairs}, {"scenes", json::object()}};
+  std::string scene = eng::currentSceneName();
+  int onScene = 0;
+  auto measure = [&] {
+    FloorFrame floor(r, recordEngineFrame(r));
+    std::vector<double> engine, bare, ratio;
+    for (int i = 0; i < pairs; ++i) {
+      double t0 = nowUs();
+      drawEngineFrame(r);
+      finishFrame(r);
+      double t1 = nowUs();
+      floor.draw();
+      finishFrame(r);
+      double t2 = nowUs();
+      engine.push_back(t1 - t0);
+      bare.push_back(t2 - t1);
+      ratio.push_back((t1 - t0) / std::max(1e-3, t2 - t1));
+    }
+    out["scenes"][scene] = {{"engineUs", median(engine)}, {"floorUs", median(bare)}, {"ratio", median(ratio)},
+                            {"quads", floor.quads()}, {"shapes", floor.shapes()}};
+  };
+  ReplayObserver watch{.afterStep = [&] {
+    if (eng::currentSceneName() != scene) {
+      scene = eng::currentSceneName();
+      onScene = 0;
+    }
+    if (eng::isChangingScene()) return;
+    // A fifth of a second in, the scene is up (the player may answer soon after); a second in, it is at rest and
+    // measured again.
+    ++onScene;
+    if (onScene == kDrawnAfterSteps || onScene == kRestAfterSteps) measure();
+  }};
+  replay(script, watch);
+  const std::string problem = checkRunFinished();
+  endRun();
+  if (!problem.empty()) return {{"error", problem}};
+  return out;
+}
+
+}  // namespace bench
