@@ -46,6 +46,11 @@ Manager& mgr() {
   return *m;
 }
 
+std::function<void(const std::string&)>& enteringHook() {
+  static auto* hook = new std::function<void(const std::string&)>;
+  return *hook;
+}
+
 std::vector<Ref<DisplayObject>>& keptAcrossScenes() {
   static auto* kept = new std::vector<Ref<DisplayObject>>;
   return *kept;
@@ -113,6 +118,7 @@ bool gotoScene(const std::string& name) {
   m.buildingName = name;
   m.builtView = Ref<Group>();
   setCurrentScope(next->scope.get());
+  if (enteringHook()) guarded("scene entering hook", [&] { enteringHook()(name); });
   guarded("scene constructor", [&] { next->scene = factory(); });
   setCurrentScope(caller);
   m.building = false;
@@ -147,6 +153,8 @@ const std::string& currentSceneName() {
 }
 
 Scene* currentScene() { return mgr().onScreen ? mgr().onScreen->scene.get() : nullptr; }
+
+void setSceneEnteringHook(std::function<void(const std::string& name)> hook) { enteringHook() = std::move(hook); }
 
 void keepAcrossScenes(DisplayObject* obj) { keptAcrossScenes().emplace_back(obj); }
 

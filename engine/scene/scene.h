@@ -50,6 +50,8 @@ struct SceneRegistrar {
 
 // Returns false when the change was ignored (unknown name, or a change already under way).
 bool gotoScene(const std::string& name);
+// Runs just before a scene is built by a change that goes ahead (the game gives each entry its random draws).
+void setSceneEnteringHook(std::function<void(const std::string& name)> hook);
 // The name of the scene on screen (the newest one, from the moment its change was asked for).
 const std::string& currentSceneName();
 Scene* currentScene();

@@ -31,8 +31,10 @@ inline long long bestTime = 0, bestTimeMirror = 0, bestTimeSuddenDeath = 0, best
 // The HUD group (time, lives, answer button); every scene inserts it as its last child.
 inline eng::Group* HUD = nullptr;
 
-// A whole number from low to high, both included. Every random draw of the game goes through it.
+// A whole number from low to high, both included, from the stream of the scene being built or on screen
+// (core/random.h). Every random draw of the scenes goes through it.
 int mRand(int low, int high);
+// The game's seed (start-up: the time, or --seed): every stream is made from it afresh.
 void seedRandom(unsigned seed);
 
 // Plays the effect of a cue ("click", "incorrect", "splat", "bloop", "lazer", "yay", "crack") once, on any free

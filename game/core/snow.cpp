@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/random.h"
 #include "eng.h"
 
 namespace snow {
@@ -52,16 +53,16 @@ void spawnFlake() {
   eng::Image* image = flake->image;
   image->toFront();
 
-  const float scale = mRand(50, 150) / 100.0f;
+  const float scale = randomstreams::snowRand(50, 150) / 100.0f;
   image->xScale = image->yScale = scale;
-  image->alpha = mRand(80, 100) / 100.0f;
-  image->x = static_cast<float>(mRand(leftmostX(), rightmostX()));
+  image->alpha = randomstreams::snowRand(80, 100) / 100.0f;
+  image->x = static_cast<float>(randomstreams::snowRand(leftmostX(), rightmostX()));
   image->y = minVisibleY - 30;
 
   eng::Tween fall;
-  fall.time = mRand(8000, 15000);
+  fall.time = randomstreams::snowRand(8000, 15000);
   fall.easing = eng::Easing::Linear;
-  fall.x = static_cast<float>(mRand(leftmostX(), rightmostX()));
+  fall.x = static_cast<float>(randomstreams::snowRand(leftmostX(), rightmostX()));
   fall.y = maxVisibleY + 50;
   fall.onComplete = [flake] { flake->inUse = false; };
   eng::transitionTo(image, std::move(fall));

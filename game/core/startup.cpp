@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/protocol_fields.h"
+#include "core/random.h"
 #include "core/run.h"
 #include "core/settings.h"
 #include "core/snow.h"
@@ -58,8 +59,10 @@ void zorbicStartup() {
   SIMULATOR = false;
 
   // 3. The random generator, seeded once: from the time in whole seconds, or from --seed for a repeatable run.
+  // Each scene entry then draws from a stream of its own, made from the seed (core/random.h).
   const auto& seed = eng::platform::options().seed;
   seedRandom(seed ? *seed : static_cast<unsigned>(std::time(nullptr)));
+  eng::setSceneEnteringHook(randomstreams::enterScene);
 
   // 4. Run globals.
   wantsMirrorMode = false;

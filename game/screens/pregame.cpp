@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/globals.h"
+#include "core/random.h"
 #include "core/run.h"
 #include "core/settings.h"
 #include "eng.h"
@@ -37,6 +38,7 @@ bool isOpen(const Mode& m) { return !m.unlockKey || settings::loadNumber(m.unloc
 
 // What every open mode does first: a fresh clock and count, full lives, the HUD up.
 void runStart() {
+  randomstreams::beginRun();
   setGameLives(10);
   numberOfQuestions = 0;
   currentQuestion = 0;

@@ -51,7 +51,7 @@ TEST(QuestionsOneToFive, AFreshRunSolvesThemInOrderKeepingEveryLife) {
     EXPECT_EQ(marks[i]["numberOfQuestions"], i) << road[i];
     EXPECT_EQ(marks[i]["hud"]["visible"], true) << road[i];
   }
-  EXPECT_EQ(dayShown(marks[4]), 1) << "the script counts on from day 1; the run showed another day";
+  EXPECT_EQ(dayShown(marks[4]), 3) << "the script counts on from day 3; the run showed another day";
   EXPECT_EQ(game.dump()["scene"], "Question6");
 }
 
