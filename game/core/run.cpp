@@ -7,6 +7,7 @@
 
 #include "core/admanager.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "core/snow.h"
 #include "eng.h"
 
@@ -15,6 +16,7 @@ namespace {
 int runClock = 0;
 int lives = 5;
 bool clockRunning = false;
+bool runUnderWay = false;
 eng::Handle clockTimer;
 
 // Weak references: a scene that forgot to take the HUD along destroys it with itself, and the clock's tick must
@@ -60,6 +62,7 @@ void flyLivesNumber() {
 }  // namespace
 
 void initRunState() {
+  runUnderWay = false;
   clockTimer.cancel();
   clockTimer = {};
   clockRunning = false;
@@ -69,6 +72,14 @@ void initRunState() {
   timeText = {};
   livesText = {};
   HUD = nullptr;
+}
+
+void markRunUnderWay() { runUnderWay = true; }
+
+void saveFinishedRun() {
+  if (!runUnderWay) return;
+  runUnderWay = false;
+  settings::forceSave();
 }
 
 void startMainTimer() {

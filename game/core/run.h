@@ -29,6 +29,12 @@ void showSnowfall();
 void stopSnowfall();
 void hideSnowfall();
 
+// A run is under way from its start on mode selection until the end screen that records it. That screen, once it
+// has paid the coins and kept the records and ranks, writes the save: a crash, a kill or a power cut afterwards
+// cannot take the finished run away. Rebuilt later (back from the answer sheet), it writes nothing.
+void markRunUnderWay();
+void saveFinishedRun();
+
 // The run clock 0 and the lives 5, with no clock running: the state before the first run (start-up).
 void initRunState();
 // Builds the HUD (hidden) on the stage. Start-up only.

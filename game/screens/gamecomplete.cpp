@@ -104,6 +104,7 @@ class GameComplete : public eng::Scene {
     });
 
     currencymanager::modifyCurrencyAvailable(static_cast<long long>(n) * kCoinsPerQuestion);
+    saveFinishedRun();
 
     view->insert(HUD);
 

@@ -46,6 +46,7 @@ class GameOver : public eng::Scene {
     // Coming back from the answer sheet builds this again with the count already reset: nothing more is paid.
     currencymanager::modifyCurrencyAvailable(static_cast<long long>(numberOfQuestions) * kCoinsPerQuestion);
     settings::saveVar("RankF", 1LL);
+    saveFinishedRun();
 
     eng::Group* banner = otherthemesbanner::create(view);
     banner->x = WIDTH / 2;

@@ -39,6 +39,7 @@ bool isOpen(const Mode& m) { return !m.unlockKey || settings::loadNumber(m.unloc
 // What every open mode does first: a fresh clock and count, full lives, the HUD up.
 void runStart() {
   randomstreams::beginRun();
+  markRunUnderWay();
   setGameLives(10);
   numberOfQuestions = 0;
   currentQuestion = 0;

@@ -1,0 +1,128 @@
+// A finished run is in the save file as soon as its end screen has recorded it: a game killed right afterwards
+// (here: torn down with no exit and no suspend, as a kill or a power cut leaves it) starts again with the run's
+// rank, records and coins.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "support/harness.h"
+#include "support/tempfolder.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Sound prompt "Yes", the menu's "Play!", then a mode's icon.
+std::string frontEndTo(float modeIconX) {
+  return "wait 500\ntap 240 160\nwait 500\ntap 340 160\nwait 500\ntap " + std::to_string(modeIconX) +
+         " 185\nwait 300";
+}
+constexpr float kNormalIcon = 75, kSuddenDeathIcon = 295, kEnduranceIcon = 405;
+
+class Documents {
+ public:
+  explicit Documents(const settings::Table& save) : dir_("zorbic-finished-run") {
+    std::ofstream(dir_ / settings::kSaveFile) << settings::encode(save);
+  }
+  HarnessOptions options() const {
+    HarnessOptions o;
+    o.documentsDir = dir_.string();
+    return o;
+  }
+  std::filesystem::path saveFile() const { return dir_ / settings::kSaveFile; }
+
+ private:
+  testsupport::TempFolder dir_;
+};
+
+const settings::Table kEveryModeOpen = {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}, {"ModeEndurance", 1LL}};
+
+// What the game holds in its save right after the next start.
+json saveAtNextStart(const Documents& docs) {
+  Harness next(docs.options(), zorbicStartup);
+  return next.dump()["save"];
+}
+
+TEST(FinishedRunSaved, ALostRunKeepsItsRankAndCoinsWhenTheGameIsKilledOnTheGameOverScreen) {
+  const Documents docs(kEveryModeOpen);
+  {
+    Harness game(docs.options(), zorbicStartup);
+    game.run(frontEndTo(kSuddenDeathIcon));
+    ASSERT_EQ(game.dump()["playerMode"], "suddendeath");
+    numberOfQuestions = 3;  // as if three questions were solved before this one
+    game.run("tap 240 200\nwait 200");  // a tap in Question 1 takes the one life
+    ASSERT_TRUE(game.dump()["continueOffer"].get<bool>());
+    game.run("tap 449 31\nwait 200");  // the offer closed: the run is lost
+    ASSERT_EQ(game.dump()["scene"], "gameover");
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+  }
+  const json save = saveAtNextStart(docs);
+  EXPECT_EQ(save["RankF"], 1);
+  EXPECT_EQ(save["PlayerCurrency"], 30);
+  EXPECT_EQ(save["LifetimeCurrency"], 30);
+}
+
+TEST(FinishedRunSaved, AFinishedNormalRunKeepsItsRecordRankModeAndCoins) {
+  const Documents docs({});
+  {
+    Harness game(docs.options(), zorbicStartup);
+    game.run(frontEndTo(kNormalIcon));
+    numberOfQuestions = 43;
+    game.run("goto Question45\nwait 300\nwait 290000");
+    // Rudolph's nose, then the three carrots dragged onto him.
+    game.run("tap 350 230\nwait 300");
+    for (const char* carrotX : {"70", "120", "170"}) game.run(std::string("drag ") + carrotX + " 165 350 165");
+    game.run("wait 400");
+    ASSERT_EQ(game.dump()["scene"], "gamecomplete");
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+  }
+  const json save = saveAtNextStart(docs);
+  ASSERT_TRUE(save["BestTime40"].is_number());
+  EXPECT_GE(save["BestTime40"].get<int>(), 290);
+  EXPECT_LE(save["BestTime40"].get<int>(), 300);
+  EXPECT_EQ(save["ModeMirror"], 1);
+  EXPECT_EQ(save["RankC"], 1);
+  EXPECT_EQ(save["PlayerCurrency"], 440);
+}
+
+TEST(FinishedRunSaved, AnEnduranceRunEndedWithNoContinueKeepsItsScore) {
+  const Documents docs(kEveryModeOpen);
+  {
+    Harness game(docs.options(), zorbicStartup);
+    game.run(frontEndTo(kEnduranceIcon));
+    numberOfQuestions = 12;
+    game.run("ads unavailable");
+    for (int i = 0; i < 10; ++i) game.run("tap 240 200\nwait 100");  // every life lost in Question 1
+    game.run("wait 200");
+    ASSERT_EQ(game.dump()["scene"], "gamecomplete");
+  }
+  const json save = saveAtNextStart(docs);
+  EXPECT_EQ(save["BestScoreEndurance"], 12);
+  EXPECT_EQ(save["PlayerCurrency"], 120);
+}
+
+// Only the end of a run writes: the game over screen built again on the way back from the answer sheet does not.
+TEST(FinishedRunSaved, TheGameOverScreenBuiltAgainFromTheAnswerSheetWritesNothing) {
+  const Documents docs(kEveryModeOpen);
+  Harness game(docs.options(), zorbicStartup);
+  game.run(frontEndTo(kSuddenDeathIcon));
+  game.run("ads unavailable\ntap 240 200\nwait 200");
+  ASSERT_EQ(game.dump()["scene"], "gameover");
+  ASSERT_TRUE(std::filesystem::exists(docs.saveFile()));
+  std::filesystem::remove(docs.saveFile());
+
+  game.run("tap 150 280\nwait 300");  // "See Answers"
+  ASSERT_EQ(game.dump()["scene"], "answers");
+  game.run("tap 449 31\nwait 300");  // back
+  ASSERT_EQ(game.dump()["scene"], "gameover");
+  EXPECT_FALSE(std::filesystem::exists(docs.saveFile()));
+  EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+}  // namespace
