@@ -18,18 +18,45 @@ namespace eng {
 
 namespace detail {
 
+namespace {
+
+// Fonts by asset folder, name, pixel size and outline; looked up by views of those, so finding an open font
+// allocates nothing.
+struct FontKey {
+  std::string dir, name;
+  int size, outline;
+};
+struct FontKeyView {
+  std::string_view dir, name;
+  int size, outline;
+};
+template <class K>
+auto ordered(const K& k) {
+  return std::tuple<std::string_view, std::string_view, int, int>(k.dir, k.name, k.size, k.outline);
+}
+struct FontKeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return ordered(a) < ordered(b);
+  }
+};
+
+}  // namespace
+
 TTF_Font* openFont(const std::string& name, int pixelSize, int outline) {
-  static auto* fonts = new std::map<std::tuple<std::string, int, int>, TTF_Font*>;
+  static auto* fonts = new std::map<FontKey, TTF_Font*, FontKeyLess>;
   // Our own hold on SDL_ttf, so that a quit elsewhere never closes the fonts kept here.
   static bool initialised = TTF_Init() == 0;
   if (!initialised || pixelSize <= 0) return nullptr;
-  std::string path = platform::assetPath(name + ".ttf");
-  auto key = std::make_tuple(path, pixelSize, outline);
-  auto it = fonts->find(key);
+  const std::string& dir = platform::assetDir();
+  auto it = fonts->find(FontKeyView{dir, name, pixelSize, outline});
   if (it != fonts->end()) return it->second;
+  const std::string path = dir + "/" + name + ".ttf";
   TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
   if (f != nullptr && outline > 0) TTF_SetFontOutline(f, outline);
-  (*fonts)[key] = f;  // a missing file is remembered too, so it is not looked for at every frame
+  // A missing file is remembered too, so it is not looked for at every frame.
+  fonts->emplace(FontKey{dir, name, pixelSize, outline}, f);
   return f;
 }
 

@@ -74,14 +74,27 @@ std::string documentsDir() {
   return resolveDocumentsDir();
 }
 
-std::string assetPath(const std::string& file) {
-  std::string dir = impl::state().options.assetDir;
-  if (dir.empty()) {
-    if (const char* env = std::getenv("ZORBIC_ASSETS"); env && *env) dir = env;
+const std::string& assetDir() {
+  // Worked out again only when what it comes from changes, so looking an asset up at rest allocates nothing.
+  static auto* option = new std::string;
+  static auto* env = new std::string;
+  static auto* resolved = new std::string;
+  static bool known = false;
+  const std::string& fromOptions = impl::state().options.assetDir;
+  const char* fromEnv = std::getenv("ZORBIC_ASSETS");
+  if (fromEnv == nullptr) fromEnv = "";
+  if (!known || *option != fromOptions || *env != fromEnv) {
+    *option = fromOptions;
+    *env = fromEnv;
+    std::string dir = fromOptions.empty() ? *env : fromOptions;
+    if (dir.empty()) dir = ZORBIC_DEFAULT_ASSET_DIR;
+    *resolved = withoutTrailingSlash(dir);
+    known = true;
   }
-  if (dir.empty()) dir = ZORBIC_DEFAULT_ASSET_DIR;
-  return withoutTrailingSlash(dir) + "/" + file;
+  return *resolved;
 }
+
+std::string assetPath(const std::string& file) { return assetDir() + "/" + file; }
 
 std::string platformName() {
   const std::string& name = impl::state().options.platformName;

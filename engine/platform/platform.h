@@ -39,6 +39,7 @@ void shutdown();
 // Where things are.
 std::string documentsDir();                      // ends without a slash
 std::string assetPath(const std::string& file);  // full path of an asset by its file name
+const std::string& assetDir();                   // the folder of the assets, without a trailing slash
 std::string platformName();
 std::string platformVersion();
 

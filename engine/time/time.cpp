@@ -52,6 +52,8 @@ struct Channel {
   float to;
   float from = 0;
 };
+// The properties a tween can move, each at most once.
+constexpr size_t kChannelCount = 7;
 
 // The properties a tween names, with their target values, into `c` (whose storage is reused).
 void fillChannels(const Tween& t, std::vector<Channel>& c) {
@@ -118,9 +120,30 @@ struct TimeState {
   AccelEvent reading;
 };
 
+// Records made ready before the first one is asked for: more than the busiest scene, the HUD and the snowfall run
+// at once, so that no timer or tween started at rest allocates, not even the first time a scene reaches its high.
+constexpr size_t kReservedRecords = 256;
+
+void reserveRecords(TimeState& t) {
+  for (auto* list : {&t.timers, &t.transitions, &t.frameListeners, &t.accelListeners}) list->reserve(kReservedRecords);
+  t.spareRecords.reserve(kReservedRecords);
+  t.spareIds.reserve(kReservedRecords);
+  t.dueScratch.reserve(kReservedRecords);
+  t.byId.reserve(kReservedRecords);
+  for (size_t i = 0; i < kReservedRecords; ++i) {
+    auto r = std::make_unique<Record>();
+    r->channels.reserve(kChannelCount);
+    t.spareRecords.push_back(std::move(r));
+    // An id-table entry under a placeholder key: the key is set when the entry is taken for a record.
+    t.byId.emplace(static_cast<uint32_t>(i), nullptr);
+    t.spareIds.push_back(t.byId.extract(static_cast<uint32_t>(i)));
+  }
+}
+
 TimeState& st() {
   static TimeState* s = [] {
     auto* t = new TimeState;
+    reserveRecords(*t);
     t->process = new Scope;
     t->current = t->process;
     return t;
