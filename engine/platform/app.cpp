@@ -147,8 +147,22 @@ bool setUpSdl(const Options& o) {
     std::fprintf(stderr, "zorbic: no window: %s\n", SDL_GetError());
     return false;
   }
+  // Headless, the renderer waits for the first screenshot: most runs never take one, and making it is most of the
+  // cost of starting a run.
+  if (!o.headless && !createRenderer()) return false;
+  updateScreenPixels();
+  return true;
+}
+
+bool createRenderer() {
+  AppState& s = state();
+  if (s.renderer) return true;
+  if (!s.window) {
+    SDL_SetError("no window");
+    return false;
+  }
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-  if (!o.headless) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+  if (!s.options.headless) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
   s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -159,7 +173,6 @@ bool setUpSdl(const Options& o) {
   SDL_RendererInfo info;
   s.vsync = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   detail::setRenderer(s.renderer);
-  updateScreenPixels();
   return true;
 }
 

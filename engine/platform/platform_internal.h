@@ -15,7 +15,7 @@ namespace eng::platform::impl {
 struct AppState {
   Options options;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // headless: made by the first screenshot
   bool vsync = false;
   bool fullScreen = false;
 
@@ -44,9 +44,13 @@ void toggleHelp();
 bool helpShown();
 void closeHelp();
 
-// Sets SDL up: the window (or the offscreen one), the renderer, fonts, images and audio. False when SDL fails.
+// Sets SDL up: the window (or the offscreen one), its renderer (headless: none yet), fonts, images and audio.
+// False when SDL fails.
 bool setUpSdl(const Options& o);
 void tearDownSdl();
+// The renderer for the window, made now if there is none yet (a headless run makes it for its first screenshot).
+// False, with SDL's error set, when it cannot be made.
+bool createRenderer();
 // The renderer's drawable size, told to the display layer.
 void updateScreenPixels();
 

@@ -540,11 +540,8 @@ std::string jsonString(const std::string& s) {
 }
 
 bool screenshot(const std::string& pngPath) {
+  if (!impl::createRenderer()) return false;
   SDL_Renderer* r = impl::state().renderer;
-  if (!r) {
-    SDL_SetError("no renderer");
-    return false;
-  }
   const int w = screen().pixelWidth, h = screen().pixelHeight;
   // Drawn into a texture of the window's size, so the picture never depends on what the window last showed.
   SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);

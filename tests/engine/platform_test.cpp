@@ -547,6 +547,19 @@ TEST(Screenshot, IsAPngOfTheWindowsSize) {
   }
 }
 
+TEST(Screenshot, AHeadlessRunMakesItsRendererOnlyForTheFirstScreenshot) {
+  Harness h({}, probeStartup);
+  h.run("tap 240 160\nframes 30\ndump");
+  EXPECT_EQ(platform::impl::state().renderer, nullptr) << "nothing has been drawn yet";
+  const std::string path = h.documentsDir() + "/shot.png";
+  h.run("screenshot " + path);
+  ASSERT_TRUE(h.errors().empty()) << h.errors()[0];
+  SDL_Renderer* made = platform::impl::state().renderer;
+  EXPECT_NE(made, nullptr);
+  h.run("frames 3\nscreenshot " + path);
+  EXPECT_EQ(platform::impl::state().renderer, made) << "made once, then kept";
+}
+
 TEST(Screenshot, UnwritablePathIsAnError) {
   Harness h({}, probeStartup);
   h.run("screenshot /nonexistent-folder/shot.png\nscreenshot");
