@@ -2,12 +2,14 @@
 // Seams between the engine's own modules. Not for game code.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "display/display.h"
 #include "input/input.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 class Scope;
@@ -25,6 +27,11 @@ struct Backdrop {
 Backdrop& backdrop();
 // Drops every cached texture (the renderer is going away).
 void releaseRenderResources();
+// Drops the textures of pictures that no object on the stage or the overlay shows any more: called when a scene
+// that has been left is destroyed. The pictures of the scene on screen, of the HUD and of the snow stay loaded.
+void releaseUnusedPictures();
+// The picture textures held now, by the asset path of the file drawn (for tests).
+std::map<std::string, SDL_Texture*> heldPictures();
 // Called by the loop before start-up; nullptr means no renderer (pure unit tests): texts are then measured
 // from the font file only, and images are not loaded.
 void setRenderer(SDL_Renderer* renderer);

@@ -9,12 +9,15 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "display/fonts.h"
 #include "display/transform.h"
 #include "internal.h"
 #include "platform/platform.h"
+#include "scene/scene.h"
 #include "ui/ui.h"
 
 namespace eng::detail {
@@ -355,6 +358,47 @@ void setRenderer(SDL_Renderer* renderer) {
   if (renderer == rs().renderer) return;
   releaseRenderResources();
   rs().renderer = renderer;
+}
+
+namespace {
+
+// The cache keys of every picture an object on the stage or the overlay shows, drawn now or not (a hidden piece may
+// be shown later): the scene on screen, the HUD it carries, the snowfall, the alert boxes.
+void collectPictures(const DisplayObject& o, std::unordered_set<std::string>& keys) {
+  if (o.kind() == Kind::Image) {
+    const std::string& file = static_cast<const Image&>(o).file();
+    keys.insert(platform::assetPath(imageVariant(file, screen().scale)));
+  } else if (o.kind() == Kind::Group) {
+    const auto& g = static_cast<const Group&>(o);
+    for (int i = 0; i < g.numChildren(); ++i) collectPictures(*g.child(i), keys);
+  }
+}
+
+}  // namespace
+
+void releaseUnusedPictures() {
+  RenderState& s = rs();
+  if (s.images.empty() && s.silhouettes.empty()) return;
+  std::unordered_set<std::string> used;
+  collectPictures(stage(), used);
+  collectPictures(overlay(), used);
+  if (sceneManagerView().parent() == nullptr) collectPictures(sceneManagerView(), used);
+  for (auto* cache : {&s.images, &s.silhouettes}) {
+    for (auto it = cache->begin(); it != cache->end();) {
+      if (used.count(it->first) != 0) {
+        ++it;
+        continue;
+      }
+      destroy(it->second);
+      it = cache->erase(it);
+    }
+  }
+}
+
+std::map<std::string, SDL_Texture*> heldPictures() {
+  std::map<std::string, SDL_Texture*> held;
+  for (const auto& [key, tex] : rs().images) held[key] = tex.texture;
+  return held;
 }
 
 void releaseRenderResources() {

@@ -80,6 +80,8 @@ void finishChange() {
   setTouchBlockedLayer(&sceneManagerView(), false);
   auto leaving = std::move(m.leaving);
   for (auto& s : leaving) destroy(std::move(s));
+  // The pictures only the scene that was left showed go with it; those the new scene shares with it stay loaded.
+  detail::releaseUnusedPictures();
 }
 
 }  // namespace

@@ -670,6 +670,55 @@ TEST_F(ImageRenderTest, TintAndBrightnessActOnThePicturesOwnPixelsOnly) {
   EXPECT_EQ(pixel(530, 360), (std::vector<int>{0, 0, 0})) << "the clear half stays clear under the filter";
 }
 
+// A scene of the named pictures; "Hidden.png" is there but not shown.
+class PictureScene : public Scene {
+ public:
+  explicit PictureScene(const std::vector<std::string>& files) {
+    for (const std::string& f : files) newImage(view, f, 50, 50)->isVisible = f != "Hidden.png";
+  }
+};
+
+TEST_F(ImageRenderTest, ALeftScenesPicturesAreReleasedAndThoseStillShownKeptLoaded) {
+  for (const char* name : {"Leaving.png", "Shared.png", "Hidden.png", "Next.png", "Flake.png"})
+    writePicture(name, 0xFF0000);
+  stage().insert(&sceneManagerView());
+  registerScene("pictures_leaving", [] {
+    return std::make_unique<PictureScene>(std::vector<std::string>{"Leaving.png", "Shared.png", "Hidden.png"});
+  });
+  registerScene("pictures_next",
+                [] { return std::make_unique<PictureScene>(std::vector<std::string>{"Shared.png", "Next.png"}); });
+  Image* flake = newImage(nullptr, "Flake.png", 10, 10);  // on the stage outside any scene, as the snow is
+  flake->x = 20;
+
+  // At scale 2 a picture is held under the name of its @2x file, whether that file exists or not.
+  const auto held = [] {
+    std::vector<std::string> files;
+    for (const auto& [path, tex] : detail::heldPictures())
+      files.push_back(std::filesystem::path(path).filename().string());
+    return files;
+  };
+  ASSERT_TRUE(gotoScene("pictures_leaving"));
+  while (isChangingScene()) step();
+  frame();
+  EXPECT_EQ(held(), (std::vector<std::string>{"Flake@2x.png", "Leaving@2x.png", "Shared@2x.png"})) << "drawn ones only";
+  SDL_Texture* shared = detail::heldPictures().at(platform::assetPath("Shared@2x.png"));
+
+  ASSERT_TRUE(gotoScene("pictures_next"));
+  frame();  // the new scene is drawn while the old one is still being left
+  EXPECT_EQ(held(), (std::vector<std::string>{"Flake@2x.png", "Leaving@2x.png", "Next@2x.png", "Shared@2x.png"}));
+  while (isChangingScene()) step();
+  EXPECT_EQ(held(), (std::vector<std::string>{"Flake@2x.png", "Next@2x.png", "Shared@2x.png"}));
+  EXPECT_EQ(detail::heldPictures().at(platform::assetPath("Shared@2x.png")), shared) << "kept warm, not reloaded";
+
+  flake->removeSelf();
+  step();
+  ASSERT_TRUE(gotoScene("pictures_leaving"));
+  while (isChangingScene()) step();
+  EXPECT_EQ(held(), (std::vector<std::string>{"Shared@2x.png"})) << "nothing drawn yet but what the scenes share";
+  frame();
+  EXPECT_EQ(held(), (std::vector<std::string>{"Leaving@2x.png", "Shared@2x.png"}));
+}
+
 TEST_F(ImageRenderTest, AVideoViewShowsItsCurrentFrameStretchedIntoItsBox) {
   std::filesystem::create_directories(folder_ / "clips" / "promo");
   {
