@@ -137,14 +137,24 @@ class DisplayObject {
   // Per-object extension data that other layers attach by type (the game's toolkit keeps pop and drag state here).
   template <class T>
   T& ext() {
-    auto& p = ext_[std::type_index(typeid(T))];
-    if (!p) p = std::make_shared<T>();
-    return *std::static_pointer_cast<T>(p);
+    if (T* found = findExt<T>()) return *found;
+    auto made = std::make_shared<T>();
+    T& data = *made;
+    if (!firstExt_) {
+      firstExtType_ = std::type_index(typeid(T));
+      firstExt_ = std::move(made);
+    } else {
+      moreExt_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    }
+    return data;
   }
   template <class T>
   T* findExt() const {
-    auto it = ext_.find(std::type_index(typeid(T)));
-    return it == ext_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::type_index type(typeid(T));
+    if (firstExt_ && firstExtType_ == type) return static_cast<T*>(firstExt_.get());
+    for (const auto& [t, data] : moreExt_)
+      if (t == type) return static_cast<T*>(data.get());
+    return nullptr;
   }
 
   // Engine internals.
@@ -169,7 +179,10 @@ class DisplayObject {
   float brightness_ = 0;
   bool hasBrightness_ = false;
   TouchHandler touch_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> ext_;
+  // Extension data: most objects carry one kind at most, kept in place; any others are looked through in turn.
+  std::type_index firstExtType_{typeid(void)};
+  std::shared_ptr<void> firstExt_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> moreExt_;
   uint32_t slot_ = 0, generation_ = 0;
 };
 

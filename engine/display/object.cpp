@@ -308,11 +308,12 @@ void forEachListed(const std::function<void(const DisplayObject&, bool touchable
 
 void detail::flushRemoved() {
   // Destroying an object may release things that remove others; keep going until nothing is left.
+  // Both lists keep their storage from step to step, so removing an object at rest allocates nothing.
   auto& list = removedObjects();
+  static auto* batch = new std::vector<std::unique_ptr<DisplayObject>>;
   while (!list.empty()) {
-    auto batch = std::move(list);
-    list.clear();
-    batch.clear();
+    batch->swap(list);
+    batch->clear();
   }
 }
 
