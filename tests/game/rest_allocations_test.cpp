@@ -27,12 +27,12 @@ const AtRest kScenes[] = {
     {"soundsscreen", 0}, {"menu", 0}, {"answers", 0}, {"gameover", 0}, {"gamecomplete", 0},
     {"Question1", 0},  {"Question2", 0},  {"Question3", 0},  {"Question4", 0},  {"Question5", 0},
     {"Question6", 0},  {"Question7", 0},  {"Question8", 0},  {"Question9", 0},  {"Question10", 0},
-    {"Question11", 0}, {"Question12", 15}, {"Question13", 0}, {"Question14", 0}, {"Question15", 0},
+    {"Question11", 0}, {"Question12", 9}, {"Question13", 0}, {"Question14", 0}, {"Question15", 0},
     {"Question16", 0}, {"Question17", 0}, {"Question18", 0}, {"Question19", 0}, {"Question20", 0},
     {"Question21", 0}, {"Question22", 0}, {"Question23", 0}, {"Question24", 14}, {"Question25", 0},
     {"Question26", 0}, {"Question27", 0}, {"Question28", 0}, {"Question29", 0}, {"Question30", 0},
     {"Question31", 0}, {"Question32", 0}, {"Question33", 0}, {"Question34", 0}, {"Question35", 0},
-    {"Question36", 0}, {"Question37", 0}, {"Question38", 0}, {"Question39", 0}, {"Question40", 40},
+    {"Question36", 0}, {"Question37", 0}, {"Question38", 0}, {"Question39", 0}, {"Question40", 41},
     {"Question41", 0}, {"Question42", 0}, {"Question43", 0}, {"Question44", 0}, {"Question45", 0},
 };
 
@@ -42,6 +42,10 @@ TEST_P(RestAllocations, TenSecondsAtRestAllocateNoMoreThanTheSceneMakes) {
   const AtRest& c = GetParam();
   Harness game(seeded(3), zorbicStartup);
   startRun(game);
+  // A first visit as long as the count opens what the scene needs once in a process (fonts at new sizes); the
+  // count is taken on a second visit, from its second second on.
+  game.run(std::string("goto ") + c.scene + "\nframes " + std::to_string(kSteps) + "\nwait 100");
+  setGameLives(10);
   game.run(std::string("goto ") + c.scene + "\nwait 1000");
   ASSERT_EQ(eng::currentSceneName(), c.scene);
 
