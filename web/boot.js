@@ -32,10 +32,13 @@
     navigator.storage.persist().catch(() => {});
   }
 
-  // After the first visit the service worker serves the whole game, so it plays with no network.
+  // After the first visit the service worker serves the whole game, so it plays with no network. Every visit
+  // asks the server for the worker again, so a new build is seen at once (and kept in place of the old one).
   if ("serviceWorker" in navigator && window.isSecureContext) {
     window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
+      navigator.serviceWorker.register("sw.js")
+        .then((registration) => registration.active && registration.update())
+        .catch(() => {});
     });
   }
 
