@@ -1,0 +1,116 @@
+// The page as a player meets it: it loads cleanly under its own rules, draws the sound prompt, takes a finger on
+// a phone, keeps its canvas the size of the window at the screen's density, asks to be held sideways, and can be
+// installed.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { requireSite, startServer, openBrowser, watch, screenshotPixels, looks, touch, pngSize,
+  waitForPicture } from "./support.mjs";
+
+let server;
+before(async () => {
+  requireSite();
+  server = await startServer();
+});
+after(async () => {
+  await server?.stop();
+});
+
+// The sound prompt: its red "Yes" and "No" buttons on the winter sky.
+const soundPrompt = (p) => looks.red(p.at(200, 160)) && looks.red(p.at(200, 232)) && looks.sky(p.at(40, 200)) &&
+  looks.sky(p.at(340, 160));
+// The main menu: the red "Play!" button where the prompt showed sky, and sky where its "Yes" button was.
+const mainMenu = (p) => looks.red(p.at(300, 165)) && looks.sky(p.at(240, 160));
+
+test("on a desktop the page loads with no error, fetches nothing from elsewhere and draws the sound prompt",
+  async () => {
+    const browser = await openBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const problems = watch(page);
+      const origins = new Set();
+      page.on("request", (r) => origins.add(new URL(r.url()).origin));
+      await page.goto(server.url);
+      await waitForPicture(page, soundPrompt, "the sound prompt");
+      assert.deepEqual(problems, []);
+      assert.deepEqual([...origins], [new URL(server.url).origin]);
+
+      // The page's own rules: scripts from the site only and no inline script anywhere.
+      const policy = await page.evaluate(() =>
+        document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? "");
+      assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'(;|$)/);
+      assert.doesNotMatch(policy, /unsafe-inline|'unsafe-eval'|\*/);
+      assert.equal(await page.evaluate(() => document.querySelectorAll("script:not([src])").length), 0);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none",
+        "no turn-your-phone card on a landscape desktop");
+    } finally {
+      await browser.close();
+    }
+  });
+
+test("on a phone a touch answers the sound prompt and reaches the menu; the canvas follows the window and " +
+  "the screen's density; held upright the phone asks to be turned", async () => {
+  const browser = await openBrowser({
+    viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  try {
+    const page = await browser.context.newPage();
+    const problems = watch(page);
+    await page.goto(server.url);
+    await waitForPicture(page, soundPrompt, "the sound prompt");
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [844 * 3, 390 * 3]);
+
+    await touch(page, 240, 232);  // "No"
+    await waitForPicture(page, mainMenu, "the main menu");
+
+    // The whole of the canvas is the window, at the device's pixels, however the window changes.
+    await page.setViewportSize({ width: 700, height: 500 });
+    await page.waitForFunction(() => canvas.width === 2100 && canvas.height === 1500, null, { timeout: 5000 });
+    await waitForPicture(page, mainMenu, "the main menu, letterboxed in the new window");
+    const box = await page.evaluate(() => {
+      const r = canvas.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    assert.deepEqual(box, [0, 0, 700, 500]);
+
+    // Upright: the card covers the game; sideways again: it goes.
+    const card = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+    await page.setViewportSize({ width: 390, height: 844 });
+    assert.equal(await card(), "flex");
+    await page.setViewportSize({ width: 844, height: 390 });
+    assert.equal(await card(), "none");
+
+    // No scroll, zoom or callout under a finger.
+    const styles = await page.evaluate(() => {
+      const s = getComputedStyle(document.body);
+      return [s.touchAction, s.userSelect || s.webkitUserSelect, s.overflow, getComputedStyle(canvas).touchAction];
+    });
+    assert.deepEqual(styles, ["none", "none", "hidden", "none"]);
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the manifest asks for landscape and names icons that are there at their sizes, one of them maskable",
+  async () => {
+    const browser = await openBrowser();
+    try {
+      const page = await browser.context.newPage();
+      await page.goto(server.url);
+      const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]').href);
+      const manifest = await (await page.request.get(href)).json();
+      assert.equal(manifest.orientation, "landscape");
+      assert.equal(manifest.name, "The Zorbic Test: Christmas!");
+      const sizes = [];
+      for (const icon of manifest.icons) {
+        const response = await page.request.get(new URL(icon.src, href).href);
+        assert.equal(response.status(), 200, icon.src);
+        const [w, h] = pngSize(await response.body());
+        assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+        sizes.push(`${icon.sizes} ${icon.purpose}`);
+      }
+      for (const wanted of ["192x192 any", "512x512 any", "512x512 maskable"]) assert.ok(sizes.includes(wanted), wanted);
+    } finally {
+      await browser.close();
+    }
+  });

@@ -1,0 +1,72 @@
+// The same script and seed give the same dump lines in the page as in the desktop's headless runner.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { repo, requireSite, startServer, openBrowser, watch, waitForProtocol, command } from "./support.mjs";
+
+const SEED = 1;
+const SIZE = "1440x960";
+const PLATFORM = "Linux";
+
+let server;
+before(async () => {
+  requireSite();
+  server = await startServer();
+});
+after(async () => {
+  await server?.stop();
+});
+
+function native(script) {
+  const runner = process.env.ZORBIC_NATIVE || path.join(repo, "build", "test", "game", "zorbic");
+  const documents = mkdtempSync(path.join(tmpdir(), "zorbic-native-"));
+  try {
+    const out = execFileSync(runner, ["--headless", "--seed", String(SEED), "--size", SIZE, "--platform", PLATFORM,
+      "--documents", documents, "--script", script], {
+      encoding: "utf8", maxBuffer: 256 << 20, env: { ...process.env, SDL_AUDIODRIVER: "dummy" },
+    });
+    return out.split("\n").filter((l) => l !== "");
+  } finally {
+    rmSync(documents, { recursive: true, force: true });
+  }
+}
+
+// Where two dump lines part: the fields (and, for the object list, the objects) that differ.
+function difference(a, b) {
+  const x = JSON.parse(a), y = JSON.parse(b);
+  const fields = Object.keys({ ...x, ...y }).filter((k) => JSON.stringify(x[k]) !== JSON.stringify(y[k]));
+  return fields.map((k) => {
+    if (k !== "objects") return `${k}: desktop ${JSON.stringify(x[k])}, browser ${JSON.stringify(y[k])}`;
+    const i = x.objects.findIndex((o, n) => JSON.stringify(o) !== JSON.stringify(y.objects[n]));
+    return `objects[${i}]: desktop ${JSON.stringify(x.objects[i])}, browser ${JSON.stringify(y.objects[i])}`;
+  }).join("\n");
+}
+
+for (const name of ["questions_1_10", "questions_1_5"]) {
+  test(`the ${name} script dumps the same lines in the browser as on the desktop`, async () => {
+    const script = path.join(repo, "tests", "e2e", "scripts", `${name}.txt`);
+    const expected = native(script);
+    assert.ok(expected.length >= 5, "the desktop runner printed its dumps");
+
+    const browser = await openBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const problems = watch(page);
+      await page.goto(`${server.url}?protocol&seed=${SEED}&size=${SIZE}&platform=${PLATFORM}`);
+      await waitForProtocol(page);
+      const lines = readFileSync(script, "utf8").split("\n");
+      if (lines.at(-1) === "") lines.pop();
+      const printed = await command(page, ...lines);
+      assert.equal(printed.length, expected.length, "as many lines printed");
+      for (let i = 0; i < expected.length; i++) {
+        assert.ok(printed[i] === expected[i], `line ${i + 1} differs:\n${difference(expected[i], printed[i])}`);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+}
