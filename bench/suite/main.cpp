@@ -155,19 +155,27 @@ void row(std::string what, std::string figure, std::string floor, std::string ra
 }
 void missing(const std::string& what, const std::string& why) { row(what, "not measured: " + why, "", "", "", false); }
 
+// The width of a text on a terminal: its characters, not its bytes (µ, ≤ and × take two).
+size_t shownWidth(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+std::string padded(const std::string& s, size_t width) {
+  return s + std::string(width > shownWidth(s) ? width - shownWidth(s) : 0, ' ');
+}
+
 void printTable() {
   size_t w[5] = {4, 6, 5, 5, 4};
   for (const Row& r : gRows) {
-    w[0] = std::max(w[0], r.what.size());
-    w[1] = std::max(w[1], r.figure.size());
-    w[2] = std::max(w[2], r.floor.size());
-    w[3] = std::max(w[3], r.ratio.size());
-    w[4] = std::max(w[4], r.goal.size());
+    w[0] = std::max(w[0], shownWidth(r.what));
+    w[1] = std::max(w[1], shownWidth(r.figure));
+    w[2] = std::max(w[2], shownWidth(r.floor));
+    w[3] = std::max(w[3], shownWidth(r.ratio));
+    w[4] = std::max(w[4], shownWidth(r.goal));
   }
   auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
                   const std::string& e, const std::string& f) {
-    std::printf("| %-*s | %-*s | %-*s | %-*s | %-*s | %s |\n", int(w[0]), a.c_str(), int(w[1]), b.c_str(), int(w[2]),
-                c.c_str(), int(w[3]), d.c_str(), int(w[4]), e.c_str(), f.c_str());
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", padded(a, w[0]).c_str(), padded(b, w[1]).c_str(),
+                padded(c, w[2]).c_str(), padded(d, w[3]).c_str(), padded(e, w[4]).c_str(), f.c_str());
   };
   line("row", "figure", "floor", "ratio", "goal", "met?");
   line(std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'), std::string(w[3], '-'),
@@ -326,8 +334,9 @@ void startupRow(const Settings& st) {
   const std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
                                         std::string("LD_PRELOAD=") + ZORBIC_BENCH_SHIM};
   std::vector<double> game, bare, ratio;
-  for (int i = 0; i <= st.startupPairs; ++i) {  // the first pair warms the disk cache and is not counted
-    bench::TempDir docs("zorbic-bench-docs");
+  // A returning player's start-up: the first pair makes the save (and warms the disk cache) and is not counted.
+  bench::TempDir docs("zorbic-bench-docs");
+  for (int i = 0; i <= st.startupPairs; ++i) {
     const Child a = runChild({ZORBIC_BENCH_GAME, "--documents", docs.path()}, env);
     const Child b = runChild({ZORBIC_BENCH_FLOOR, "window"}, env);
     if (!succeeded(a) || !succeeded(b)) {
