@@ -27,6 +27,7 @@ namespace {
 struct Texture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // pixels
+  bool opaque = false;        // every pixel fully opaque (looked at for pictures big enough to cover the window)
 };
 
 // A text's lines rasterised at the screen's density: white, which the fill colour tints when drawn; or, for a text
@@ -48,6 +49,11 @@ struct RenderState {
   SDL_Renderer* renderer = nullptr;
   std::unordered_map<std::string, Texture> images;       // by asset path; a null texture: the file is missing
   std::unordered_map<std::string, Texture> silhouettes;  // white copies of images, for the brightness filter
+  // The same textures by the file name the game gave, for the density and asset folder below: a frame finds its
+  // pictures without making a path for each. Emptied whenever a texture above goes.
+  std::unordered_map<std::string, const Texture*> imagesByName, silhouettesByName;
+  float namesScale = 0;
+  std::string namesDir;
   std::unordered_map<uint32_t, TextRaster> texts;        // by the text's slot
   std::vector<std::pair<std::string, Texture>> videoFrames;  // most recent last
   std::vector<SDL_Rect> clips;                           // scrolling views being drawn, innermost last
@@ -76,9 +82,32 @@ Texture textureFromSurface(SDL_Surface* surface, SDL_BlendMode blend) {
   return t;
 }
 
+// Whether every pixel of the surface is fully opaque. Only pictures at least half the window's size each way are
+// looked at: they are the ones that can cover the window (backgrounds), and the look costs a pass over the pixels.
+bool coversOpaquely(SDL_Surface* s) {
+  if (s == nullptr || s->w * 2 < screen().pixelWidth || s->h * 2 < screen().pixelHeight) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (f->Amask == 0) return SDL_HasColorKey(s) == SDL_FALSE;
+  if (f->BytesPerPixel != 4) return false;
+  bool opaque = true;
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h && opaque; ++row) {
+    const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch);
+    for (int col = 0; col < s->w; ++col) {
+      if ((px[col] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 Texture loadTexture(const std::string& path) {
   SDL_Surface* s = IMG_Load(path.c_str());
   Texture t = textureFromSurface(s, SDL_BLENDMODE_BLEND);
+  t.opaque = t.texture != nullptr && coversOpaquely(s);
   if (s != nullptr) SDL_FreeSurface(s);
   return t;
 }
@@ -101,8 +130,25 @@ Texture loadSilhouette(const std::string& path) {
   return t;
 }
 
+const Texture& findOrLoadImage(const std::string& file, bool silhouette);
+
 // The densest variant the screen needs, or the nearest density the asset folder has when that one is missing.
 const Texture& imageTexture(const std::string& file, bool silhouette) {
+  RenderState& st = rs();
+  if (st.namesScale != screen().scale || st.namesDir != platform::assetDir()) {
+    st.imagesByName.clear();
+    st.silhouettesByName.clear();
+    st.namesScale = screen().scale;
+    st.namesDir = platform::assetDir();
+  }
+  auto& byName = silhouette ? st.silhouettesByName : st.imagesByName;
+  if (auto named = byName.find(file); named != byName.end()) return *named->second;
+  const Texture& t = findOrLoadImage(file, silhouette);
+  byName.emplace(file, &t);
+  return t;
+}
+
+const Texture& findOrLoadImage(const std::string& file, bool silhouette) {
   auto& cache = silhouette ? rs().silhouettes : rs().images;
   const std::vector<std::string> variants = imageVariants(file, screen().scale);
   std::string wanted = platform::assetPath(variants.front());
@@ -255,8 +301,13 @@ void drawCircle(const Affine& toPixels, const Bounds& box, SDL_Color color) {
   // Enough segments that the edge looks round at this size on screen.
   float pixelRadius = std::sqrt(std::fabs(toPixels.determinant())) * std::max(rx, ry);
   int segments = std::clamp(static_cast<int>(pixelRadius / 3), 24, 160);
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
+  // Storage kept from circle to circle: drawing a frame allocates nothing.
+  static auto* vertices = new std::vector<SDL_Vertex>;
+  static auto* indices = new std::vector<int>;
+  std::vector<SDL_Vertex>& v = *vertices;
+  std::vector<int>& idx = *indices;
+  v.clear();
+  idx.clear();
   v.reserve(static_cast<size_t>(segments) + 1);
   idx.reserve(static_cast<size_t>(segments) * 3);
   Point c = toPixels.apply(centre);
@@ -383,6 +434,8 @@ void releaseUnusedPictures() {
   collectPictures(stage(), used);
   collectPictures(overlay(), used);
   if (sceneManagerView().parent() == nullptr) collectPictures(sceneManagerView(), used);
+  s.imagesByName.clear();
+  s.silhouettesByName.clear();
   for (auto* cache : {&s.images, &s.silhouettes}) {
     for (auto it = cache->begin(); it != cache->end();) {
       if (used.count(it->first) != 0) {
@@ -403,6 +456,8 @@ std::map<std::string, SDL_Texture*> heldPictures() {
 
 void releaseRenderResources() {
   RenderState& s = rs();
+  s.imagesByName.clear();
+  s.silhouettesByName.clear();
   for (auto* cache : {&s.images, &s.silhouettes}) {
     for (auto& [path, tex] : *cache) destroy(tex);
     cache->clear();
@@ -438,6 +493,44 @@ void drawBackdrop(SDL_Renderer* renderer) {
   SDL_RenderGeometry(renderer, nullptr, v, 8, indices, 18);
 }
 
+// What the first object a frame draws tells about the window: Covers when it is a picture without a see-through
+// pixel or a solid rectangle, drawn opaque and square to the window, over the whole of it; then nothing under it
+// (the clear, the backdrop) can show and neither needs drawing.
+enum class FirstDrawn { NotYet, Covers, Leaves };
+
+FirstDrawn firstDrawn(const DisplayObject& o, const Affine& parentToPixels, float parentAlpha, float w, float h) {
+  if (!o.isVisible) return FirstDrawn::NotYet;
+  const float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
+  if (alpha <= 0) return FirstDrawn::NotYet;
+  const Affine toPixels = parentToPixels * localTransform(o);
+  const auto coversWindow = [&](Color c) {
+    if (vertexColor(c, alpha).a != 255 || toPixels.b != 0 || toPixels.c != 0) return false;
+    const Bounds b = transformedBounds(toPixels, localBox(o));
+    constexpr float kEps = 1e-3f;
+    return b.xMin <= kEps && b.yMin <= kEps && b.xMax >= w - kEps && b.yMax >= h - kEps;
+  };
+  switch (o.kind()) {
+    case Kind::Group: {
+      if (clipsChildren(o)) return FirstDrawn::Leaves;
+      const auto& g = static_cast<const Group&>(o);
+      for (int i = 0; i < g.numChildren(); ++i) {
+        const FirstDrawn found = firstDrawn(*g.child(i), toPixels, alpha, w, h);
+        if (found != FirstDrawn::NotYet) return found;
+      }
+      return FirstDrawn::NotYet;
+    }
+    case Kind::Image: {
+      const Texture& tex = imageTexture(static_cast<const Image&>(o).file(), false);
+      if (tex.texture == nullptr) return FirstDrawn::NotYet;  // a missing picture draws nothing
+      return tex.opaque && coversWindow(o.fillColor()) ? FirstDrawn::Covers : FirstDrawn::Leaves;
+    }
+    case Kind::Rect:
+      return coversWindow(o.fillColor()) ? FirstDrawn::Covers : FirstDrawn::Leaves;
+    default:
+      return FirstDrawn::Leaves;
+  }
+}
+
 }  // namespace
 
 void renderFrame(SDL_Renderer* renderer) {
@@ -447,12 +540,19 @@ void renderFrame(SDL_Renderer* renderer) {
   s.clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  // The backdrop fills the whole window, the bands beyond the backgrounds included; the content is drawn over it.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  drawBackdrop(renderer);
   const Screen& sc = screen();
   const Affine contentToPixels{sc.scale, 0, 0, sc.scale, -sc.minVisibleX * sc.scale, -sc.minVisibleY * sc.scale};
+  // The backdrop fills the whole window, the bands beyond the backgrounds included; the content is drawn over it.
+  // Under a background that covers the window it would never show: then it is left out.
+  int w = 0, h = 0;
+  const bool covered = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+                       firstDrawn(stage(), contentToPixels, 1, static_cast<float>(w), static_cast<float>(h)) ==
+                           FirstDrawn::Covers;
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    drawBackdrop(renderer);
+  }
   drawObject(stage(), contentToPixels, 1);
   drawObject(overlay(), contentToPixels, 1);
   SDL_RenderSetClipRect(renderer, nullptr);

@@ -719,6 +719,49 @@ TEST_F(ImageRenderTest, ALeftScenesPicturesAreReleasedAndThoseStillShownKeptLoad
   EXPECT_EQ(held(), (std::vector<std::string>{"Leaving@2x.png", "Shared@2x.png"}));
 }
 
+// A background over the whole window hides the backdrop; anything less than that, or anything see-through, shows it.
+TEST_F(ImageRenderTest, TheBackdropShowsWhereverTheFirstPictureDoesNotCoverTheWindowOpaquely) {
+  // Pictures big enough to cover the window: blue, and either solid or clear in their right half.
+  const auto writeBig = [&](const std::string& name, bool clearRight) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 480, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) row[x] = clearRight && x >= s->w / 2 ? 0 : 0xFF0000FFu;
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (folder_ / name).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  };
+  writeBig("Solid.png", false);
+  writeBig("HalfClear.png", true);
+  const std::vector<int> backdropTop{200, 0, 0}, blue{0, 0, 255};
+  struct Case {
+    const char* what;
+    const char* file;
+    float w, h, alpha;
+    int px, py;  // a window pixel in the band above the content
+    std::vector<int> seen;
+  };
+  const Case cases[] = {
+      {"a solid background over the window", "Solid.png", 700, 380, 1, 10, 10, blue},
+      {"the same, half see-through", "Solid.png", 700, 380, 0.5f, 10, 10, {100, 0, 128}},
+      {"its clear half", "HalfClear.png", 700, 380, 1, 950, 10, backdropTop},
+      {"its solid half", "HalfClear.png", 700, 380, 1, 10, 10, blue},
+      {"a solid picture of the content area only", "Solid.png", 480, 320, 1, 10, 10, backdropTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    detail::resetDisplayForTests();
+    setBackdrop({200, 0, 0}, {0, 0, 200});
+    Image* bg = newImage(nullptr, c.file, c.w, c.h);
+    bg->x = 240;
+    bg->y = 160;
+    bg->alpha = c.alpha;
+    frame();
+    const std::vector<int> seen = pixel(c.px, c.py);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], c.seen[i], 2) << i;
+  }
+}
+
 TEST_F(ImageRenderTest, AVideoViewShowsItsCurrentFrameStretchedIntoItsBox) {
   std::filesystem::create_directories(folder_ / "clips" / "promo");
   {
