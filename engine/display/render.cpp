@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <map>
@@ -57,6 +58,8 @@ struct RenderState {
   std::unordered_map<uint32_t, TextRaster> texts;        // by the text's slot
   std::vector<std::pair<std::string, Texture>> videoFrames;  // most recent last
   std::vector<SDL_Rect> clips;                           // scrolling views being drawn, innermost last
+  bool texturesDestroyed = false;                        // since the driver last finished its work
+  void (*glFinish)() = nullptr;                          // the renderer's, when it is an OpenGL one
 };
 
 RenderState& rs() {
@@ -65,8 +68,30 @@ RenderState& rs() {
 }
 
 void destroy(Texture& t) {
-  if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+  if (t.texture != nullptr) {
+    SDL_DestroyTexture(t.texture);
+    rs().texturesDestroyed = true;
+  }
   t = {};
+}
+
+// An OpenGL driver frees a destroyed texture's memory only once the frames that drew it are finished, and a window
+// that is never shown (the offscreen one) never makes it finish them: its memory would grow with every picture and
+// every text line ever drawn. So a frame after textures were destroyed waits for the driver to finish its work.
+using GlFinish = void (*)();
+GlFinish glFinishOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return nullptr;
+  return reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+void letTheDriverFreeDestroyedTextures() {
+  RenderState& s = rs();
+  if (!s.texturesDestroyed || s.glFinish == nullptr) return;
+  SDL_RenderFlush(s.renderer);
+  s.glFinish();
+  s.texturesDestroyed = false;
 }
 
 Texture textureFromSurface(SDL_Surface* surface, SDL_BlendMode blend) {
@@ -409,6 +434,8 @@ void setRenderer(SDL_Renderer* renderer) {
   if (renderer == rs().renderer) return;
   releaseRenderResources();
   rs().renderer = renderer;
+  rs().glFinish = glFinishOf(renderer);
+  rs().texturesDestroyed = false;
 }
 
 namespace {
@@ -557,6 +584,7 @@ void renderFrame(SDL_Renderer* renderer) {
   drawObject(overlay(), contentToPixels, 1);
   SDL_RenderSetClipRect(renderer, nullptr);
   sweepTextRasters();
+  letTheDriverFreeDestroyedTextures();
 }
 
 }  // namespace eng::detail
