@@ -18,7 +18,22 @@ F real(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+// Every texture alive, with its size in bytes at four bytes a pixel.
+std::map<SDL_Texture*, long>& liveTextures() {
+  static std::map<SDL_Texture*, long> textures;
+  return textures;
+}
+long gMade = 0;
+void made(SDL_Texture* t) {
+  if (t != nullptr) ++gMade;
+  int w = 0, h = 0;
+  if (t != nullptr && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) liveTextures()[t] = 4L * w * h;
+}
+
 using GeometryFn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+using FromSurfaceFn = SDL_Texture* (*)(SDL_Renderer*, SDL_Surface*);
+using CreateFn = SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int);
+using DestroyFn = void (*)(SDL_Texture*);
 using ClearFn = int (*)(SDL_Renderer*);
 using ClipFn = int (*)(SDL_Renderer*, const SDL_Rect*);
 
@@ -36,6 +51,26 @@ int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int
     gCalls->push_back(std::move(c));
   }
   return next(r, t, v, nv, idx, ni);
+}
+
+SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* r, SDL_Surface* surface) {
+  static const FromSurfaceFn next = real<FromSurfaceFn>("SDL_CreateTextureFromSurface");
+  SDL_Texture* t = next(r, surface);
+  made(t);
+  return t;
+}
+
+SDL_Texture* SDL_CreateTexture(SDL_Renderer* r, Uint32 format, int access, int w, int h) {
+  static const CreateFn next = real<CreateFn>("SDL_CreateTexture");
+  SDL_Texture* t = next(r, format, access, w, h);
+  made(t);
+  return t;
+}
+
+void SDL_DestroyTexture(SDL_Texture* t) {
+  static const DestroyFn next = real<DestroyFn>("SDL_DestroyTexture");
+  liveTextures().erase(t);
+  next(t);
 }
 
 int SDL_RenderClear(SDL_Renderer* r) {
@@ -78,6 +113,20 @@ bool opaque(const DrawCall& c) {
 }
 
 }  // namespace
+
+TextureCount texturesAlive() {
+  TextureCount c{.made = gMade};
+  for (const auto& [t, bytes] : liveTextures()) {
+    ++c.count;
+    c.bytes += bytes;
+  }
+  return c;
+}
+
+void forgetTextures() {
+  liveTextures().clear();
+  gMade = 0;
+}
 
 std::vector<DrawCall> recordEngineFrame(SDL_Renderer* renderer) {
   std::vector<DrawCall> calls;

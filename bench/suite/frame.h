@@ -19,6 +19,15 @@ struct DrawCall {
   SDL_Rect clip{};
 };
 
+// The textures made through this binary and not yet destroyed (SDL destroys those of a renderer it destroys
+// without telling us: count only while the renderer lives).
+struct TextureCount {
+  long made = 0;  // since the renderer was made
+  long count = 0, bytes = 0;
+};
+TextureCount texturesAlive();
+void forgetTextures();  // the renderer is gone
+
 // The calls of one engine frame into `renderer`.
 std::vector<DrawCall> recordEngineFrame(SDL_Renderer* renderer);
 

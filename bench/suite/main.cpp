@@ -141,6 +141,7 @@ class VirtualDisplay {
 struct Row {
   std::string what, figure, floor, ratio, goal;
   bool met = false;
+  bool info = false;  // a figure shown to explain the others, with no goal of its own
 };
 std::vector<Row> gRows;
 
@@ -152,6 +153,9 @@ std::string fmt(const char* format, double v) {
 
 void row(std::string what, std::string figure, std::string floor, std::string ratio, std::string goal, bool met) {
   gRows.push_back({std::move(what), std::move(figure), std::move(floor), std::move(ratio), std::move(goal), met});
+}
+void info(std::string what, std::string figure) {
+  gRows.push_back({std::move(what), std::move(figure), "", "", "", true, true});
 }
 void missing(const std::string& what, const std::string& why) { row(what, "not measured: " + why, "", "", "", false); }
 
@@ -180,7 +184,7 @@ void printTable() {
   line("row", "figure", "floor", "ratio", "goal", "met?");
   line(std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'), std::string(w[3], '-'),
        std::string(w[4], '-'), "----");
-  for (const Row& r : gRows) line(r.what, r.figure, r.floor, r.ratio, r.goal, r.met ? "yes" : "NO");
+  for (const Row& r : gRows) line(r.what, r.figure, r.floor, r.ratio, r.goal, r.info ? "" : r.met ? "yes" : "NO");
 }
 
 // ---------------- the rows ----------------
@@ -283,6 +287,12 @@ void memoryRows() {
       last / floorMb <= 1.35);
   const double drift = (rss.back() - rss[1]) / 1024;
   row("memory drift from run 2 to run 10", fmt("%+.1f MB", drift), "", "", "≤ 2 MB", drift <= 2);
+  const std::vector<long> alive = r["textures"].get<std::vector<long>>(), made = r["texturesMade"];
+  const std::vector<double> aliveKb = r["textureKb"].get<std::vector<double>>();
+  info("  textures alive at the end of run 1 / run 10",
+       std::to_string(alive.front()) + fmt(" (%.0f MB) / ", aliveKb.front() / 1024) + std::to_string(alive.back()) +
+           fmt(" (%.0f MB)", aliveKb.back() / 1024));
+  info("  textures made during run 1", std::to_string(made.front()));
 }
 
 std::vector<std::string> headlessArgs(const bench::Script& s, const std::string& docs) {

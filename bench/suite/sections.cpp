@@ -160,7 +160,12 @@ json memorySection(const Script& script, int runs, int drawEvery) {
     replay(script, drawing);
     const std::string problem = checkRunFinished();
     out["rssKb"].push_back(residentKb());
+    const TextureCount textures = texturesAlive();
+    out["textures"].push_back(textures.count);
+    out["textureKb"].push_back(textures.bytes / 1024);
+    out["texturesMade"].push_back(textures.made);
     endRun();
+    forgetTextures();
     if (r == nullptr) return {{"error", "no renderer to draw with"}};
     if (!problem.empty()) return {{"error", problem}};
   }
