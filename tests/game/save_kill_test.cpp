@@ -99,9 +99,13 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheLastOrThePreviousGoodProgress) {
     }
     ::close(fds[1]);
 
-    // Killed at a random moment from the fork to 20 ms into the writing; the first trial measures the start.
-    std::uniform_real_distribution<double> moment(0, startMs + 20);
-    auto killAt = forked + std::chrono::microseconds(static_cast<long long>(moment(rng) * 1000));
+    // Every other kill falls at a random moment of the start (from the fork to twice the time a start takes, so
+    // also while the store opens and refreshes the backup); the others at a random moment of the first 30 ms of
+    // writing, counted from the start. The first trial measures the start.
+    const bool duringStart = trial % 2 == 1;
+    std::uniform_real_distribution<double> moment(0, duringStart ? 2 * startMs : 30);
+    const auto delay = std::chrono::microseconds(static_cast<long long>(moment(rng) * 1000));
+    auto killAt = duringStart ? forked + delay : forked + std::chrono::seconds(30);  // until the start is seen
     bool started = false;
     long long found = 0, lastWritten = 0;
     auto readMessages = [&](int timeoutMs) {
@@ -113,17 +117,15 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheLastOrThePreviousGoodProgress) {
       if (m.kind == Message::Started) {
         started = true;
         found = m.progress;
-        if (trial == 0) {
-          startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - forked).count();
-          killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
-        }
+        const auto now = std::chrono::steady_clock::now();
+        if (trial == 0) startMs = std::chrono::duration<double, std::milli>(now - forked).count();
+        if (!duringStart) killAt = now + delay;
       } else {
         lastWritten = m.progress;
         ++writes;
       }
       return true;
     };
-    if (trial == 0) killAt = forked + std::chrono::seconds(30);  // until the start is seen
     for (auto now = std::chrono::steady_clock::now(); now < killAt; now = std::chrono::steady_clock::now()) {
       readMessages(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count()));
     }
