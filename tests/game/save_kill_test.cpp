@@ -1,7 +1,8 @@
 // Progress survives the game being killed at any moment: a child process opens the save as a start does and then
-// writes ever newer progress in a loop until it is killed with SIGKILL at a random moment (while SDL starts, while
+// writes ever newer progress in a loop until it is killed with SIGKILL at a random moment (while it starts, while
 // the store opens and refreshes the backup, or in the middle of a write). The next start must find the last
-// progress written, the one being written, or at worst the previous good state; never a first launch.
+// progress written or the one being written: never a first launch, and not even the backup's older copy, since a
+// write replaces the file whole or not at all (a write made in place loses progress to about half the kills).
 // ZORBIC_KILL_TRIALS sets the number of kills (a few dozen by default).
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ int trialsWanted() {
   return n > 0 ? n : 40;
 }
 
-TEST(SaveUnderKill, EveryStartAfterAKillFindsTheLastOrThePreviousGoodProgress) {
+TEST(SaveUnderKill, EveryStartAfterAKillFindsTheProgressLastWritten) {
   testsupport::TempFolder documents{"zorbic-kill"};
   // A player with some progress: 1, in both files.
   {
@@ -83,7 +84,7 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheLastOrThePreviousGoodProgress) {
   long long last = 1;          // the newest progress known to be on disk
   long long previousStart = 1;  // what the previous start found: the backup holds it
   double startMs = 0;          // how long a start takes, as measured by the first trial
-  int foundLast = 0, foundInFlight = 0, foundPrevious = 0, killedBeforeStart = 0;
+  int foundLast = 0, foundInFlight = 0, killedBeforeStart = 0;
   long long writes = 0;
 
   for (int trial = 0; trial < trials; ++trial) {
@@ -147,19 +148,17 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheLastOrThePreviousGoodProgress) {
       ++foundLast;
     } else if (found == last + 1) {
       ++foundInFlight;  // the write under way when the process died had reached the disk whole
-    } else if (found == previousStart) {
-      ++foundPrevious;
     } else {
-      FAIL() << "the start found progress " << found << ", but the last on disk was " << last
-             << " and the previous start's " << previousStart;
+      FAIL() << "the start found progress " << found << ", but the last written was " << last
+             << (found == previousStart ? ": the save was lost and rebuilt from the backup" : "");
     }
     previousStart = found;
     last = std::max(found, lastWritten);
   }
 
   std::printf("%d kills (a start takes %.0f ms): %d before the start was told, %d starts found the last progress "
-              "written, %d the one being written, %d the previous start's; %lld writes in all\n",
-              trials, startMs, killedBeforeStart, foundLast, foundInFlight, foundPrevious, writes);
+              "written, %d the one being written; %lld writes in all\n",
+              trials, startMs, killedBeforeStart, foundLast, foundInFlight, writes);
   RecordProperty("kills", trials);
   RecordProperty("writes", static_cast<int>(writes));
   EXPECT_GT(writes, 0) << "no trial lived long enough to write";
