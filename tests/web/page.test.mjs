@@ -3,8 +3,17 @@
 // installed.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { requireSite, startServer, openBrowser, watch, screenshotPixels, looks, touch, pngSize,
+import { readdirSync, statSync } from "node:fs";
+import path from "node:path";
+import { site, requireSite, startServer, openBrowser, watch, looks, touch, pngSize,
   waitForPicture } from "./support.mjs";
+
+// Every file the site serves, with its size.
+function siteFiles(dir = site) {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => e.isDirectory()
+    ? siteFiles(path.join(dir, e.name))
+    : [{ name: path.join(dir, e.name), size: statSync(path.join(dir, e.name)).size }]);
+}
 
 let server;
 before(async () => {
@@ -28,11 +37,21 @@ test("on a desktop the page loads with no error, fetches nothing from elsewhere 
       const page = await browser.context.newPage();
       const problems = watch(page);
       const origins = new Set();
+      const bodies = [];
       page.on("request", (r) => origins.add(new URL(r.url()).origin));
+      page.on("response", (r) => bodies.push(r.body().then((b) => b.length, () => 0)));
       await page.goto(server.url);
       await waitForPicture(page, soundPrompt, "the sound prompt");
       assert.deepEqual(problems, []);
       assert.deepEqual([...origins], [new URL(server.url).origin]);
+
+      // What the first visit downloads, the page's own requests and the offline copy alike, fits the budget.
+      const fetched = (await Promise.all(bodies)).reduce((a, b) => a + b, 0);
+      const offlineCopy = siteFiles().reduce((sum, f) => sum + f.size, 0);
+      console.log(`first visit: the page fetched ${(fetched / 1e6).toFixed(2)} MB; the whole site is ` +
+        `${(offlineCopy / 1e6).toFixed(2)} MB`);
+      assert.ok(fetched <= 12e6, `${fetched} bytes fetched`);
+      assert.ok(offlineCopy <= 12e6, `${offlineCopy} bytes in the site`);
 
       // The page's own rules: scripts from the site only and no inline script anywhere.
       const policy = await page.evaluate(() =>
