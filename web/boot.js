@@ -49,12 +49,12 @@
     printErr: (text) => console.warn(text),
   });
 
-  // The asset package's loader first (it registers the download the game waits for), then the game.
-  (function load(scripts) {
-    if (!scripts.length) return;
+  // The asset package's loader first (it registers the download the game waits for), then the game: both are
+  // fetched at once and run in this order.
+  for (const file of ["zorbic.data.js", "zorbic.js"]) {
     const script = document.createElement("script");
-    script.src = versioned(scripts[0]);
-    script.onload = () => load(scripts.slice(1));
+    script.src = versioned(file);
+    script.async = false;
     document.body.appendChild(script);
-  })(["zorbic.data.js", "zorbic.js"]);
+  }
 })();
