@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ std::optional<cpu_set_t> gCpus;
 struct Child {
   int status = -1;
   double wallUs = 0;
+  double cpuUs = 0;  // user and system time of the process and its threads
   std::string out;  // what it printed, when asked for
 };
 
@@ -73,8 +75,11 @@ Child runChild(const std::vector<std::string>& args, const std::vector<std::stri
     for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) c.out.append(buf, static_cast<size_t>(n));
     close(pipeFds[0]);
   }
-  waitpid(pid, &c.status, 0);
+  rusage usage{};
+  wait4(pid, &c.status, 0, &usage);
   c.wallUs = nowUs() - start;
+  c.cpuUs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   return c;
 }
 
@@ -252,10 +257,10 @@ void logicRows(const Settings& st, json& perScene) {
   const double m = worst(perScene, "stepMedianUs", at), mx = worst(perScene, "stepMaxUs", atMax);
   row("logic per 60 Hz step, median, worst scene" + runsText, fmt("%.1f µs", m) + " (" + at + ")", "", "",
       "≤ 10 µs", m <= 10);
-  row("logic per 60 Hz step, max, worst scene" + runsText, fmt("%.0f µs", mx) + " (" + atMax + ")", "", "",
+  row("logic per 60 Hz step, max (CPU time), worst scene" + runsText, fmt("%.0f µs", mx) + " (" + atMax + ")", "", "",
       "≤ 100 µs", mx <= 100);
   const double b = worst(perScene, "buildUs", atBuild);
-  row("building a scene, worst" + runsText, fmt("%.2f ms", b / 1000) + " (" + atBuild + ")", "", "", "≤ 1 ms",
+  row("building a scene (CPU time), worst" + runsText, fmt("%.2f ms", b / 1000) + " (" + atBuild + ")", "", "", "≤ 1 ms",
       b <= 1000);
   const long snow = r["snowfallAllocations"];
   row("heap allocations, snowfall alone after its first second", std::to_string(snow) + " in " +
@@ -318,7 +323,7 @@ void processRow(const Settings& st, const bench::Script& s) {
       return;
     }
   }
-  std::vector<double> walls;
+  std::vector<double> walls, cpus;
   for (int i = 0; i < st.processRuns; ++i) {
     bench::TempDir docs("zorbic-bench-docs");
     const Child c = runChild(headlessArgs(s, docs.path()), {"SDL_AUDIODRIVER=dummy"});
@@ -327,11 +332,14 @@ void processRow(const Settings& st, const bench::Script& s) {
       return;
     }
     walls.push_back(c.wallUs);
+    cpus.push_back(c.cpuUs);
   }
   const double wall = median(walls) / 1e6, speed = gameSeconds / wall;
   row("a whole scripted Normal run, headless, as a process (" + std::to_string(st.processRuns) + " runs)",
       fmt("%.0f ms", wall * 1000) + fmt(" for %.0f game s", gameSeconds), "real time", fmt("%.0f ×", speed),
       "≥ 2000 ×", speed >= 2000);
+  info("  the same in CPU time of the process", fmt("%.0f ms", median(cpus) / 1000) +
+                                                    fmt(" (%.0f × real time)", gameSeconds / (median(cpus) / 1e6)));
 }
 
 void startupRow(const Settings& st) {
@@ -396,10 +404,11 @@ void printScenes(const json& perScene) {
                 us(s, "handOverUs", "%.0f").c_str(), us(s, "restAllocationsPerStep", "%.3f").c_str(),
                 us(s, "frameUs", "%.0f").c_str(), us(s, "floorUs", "%.0f").c_str(),
                 us(s, "frameRatio", "%.2f").c_str(), us(s, "quads", "%.0f").c_str());
-  std::printf("(times in µs, medians over the runs of each run's figure: a step's median and max; the longest handling of\n"
-              " touches between two steps; the step that built the scene, with the touch that asked for it; the longest\n"
-              " step of the hand-over until the old scene is gone; allocations per step from the scene's first second on;\n"
-              " a frame drawn by the engine and by bare SDL2, the floor's textured quads)\n\n");
+  std::printf("(times in µs, medians over the runs of each run's figure: a step's median (wall clock) and max; the\n"
+              " longest handling of touches between two steps; the step that built the scene, with the touch that asked\n"
+              " for it; the longest step of the hand-over until the old scene is gone (these four in CPU time of the\n"
+              " game's thread); allocations per step from the scene's first second on; a frame drawn by the engine and\n"
+              " by bare SDL2 (wall clock, median of the pairs), the floor's textured quads)\n\n");
 }
 
 int childSection(const std::string& name, int count) {

@@ -37,21 +37,43 @@ ENG_REGISTER_SCENE_AS("bench_snowfall", SnowfallAlone);
 
 // Which scene a step belongs to: one that changed the scene is that scene's building, the hand-over after it
 // (until the old scene is gone) belongs to no scene, the rest are the scene's own steps.
+//
+// Each step is timed on two clocks: the wall clock for its median, and the CPU time of this thread for the figures
+// that a single step makes (the max, a building), since on a shared machine one step in a few thousand is
+// preempted and would otherwise stand for the game's slowest.
 class StepWatch {
  public:
   struct Scene {
-    std::vector<double> steps;  // µs of each step
-    double build = 0, handOver = 0;  // µs of the step that built the scene (with the touch that asked for it)
-    double touches = 0;               // µs of the longest handling of touches and other input between two steps
+    std::vector<double> steps;  // µs of each step, wall clock
+    double max = 0;             // µs of the longest step, CPU time
+    double build = 0, handOver = 0;  // CPU µs of the step that built the scene (with the touch that asked for it)
+    double touches = 0;              // CPU µs of the longest handling of touches and other input between two steps
     long restSteps = 0, restAllocations = 0;
   };
 
   ReplayObserver observer() {
     return {
-        .beforeStep = [this] { beginUnit(); changing_ = eng::isChangingScene(); allocBefore_ = alloc::count(); alloc::start(); stepStart_ = nowUs(); },
-        .afterStep = [this] { const double t = nowUs() - stepStart_; alloc::stop(); endStep(t, alloc::count() - allocBefore_); },
-        .beforeInput = [this] { beginUnit(); inputStart_ = nowUs(); },
-        .afterInput = [this] { unitUs_ += nowUs() - inputStart_; },
+        .beforeStep =
+            [this] {
+              beginUnit();
+              changing_ = eng::isChangingScene();
+              allocBefore_ = alloc::count();
+              alloc::start();
+              stepCpu_ = cpuUs();
+              stepWall_ = nowUs();
+            },
+        .afterStep =
+            [this] {
+              const double wall = nowUs() - stepWall_, cpu = cpuUs() - stepCpu_;
+              alloc::stop();
+              endStep(wall, cpu, alloc::count() - allocBefore_);
+            },
+        .beforeInput =
+            [this] {
+              beginUnit();
+              inputCpu_ = cpuUs();
+            },
+        .afterInput = [this] { unitCpu_ += cpuUs() - inputCpu_; },
     };
   }
   std::map<std::string, Scene>& scenes() { return scenes_; }
@@ -60,22 +82,23 @@ class StepWatch {
   void beginUnit() {
     if (inUnit_) return;
     inUnit_ = true;
-    unitUs_ = 0;
+    unitCpu_ = 0;
     sceneAtStart_ = eng::currentSceneName();
   }
-  void endStep(double stepUs, long allocations) {
-    unitUs_ += stepUs;
+  void endStep(double wall, double cpu, long allocations) {
+    unitCpu_ += cpu;
     inUnit_ = false;
     const std::string& now = eng::currentSceneName();
     Scene& s = scenes_[now];
     if (now != sceneAtStart_) {
-      s.build = std::max(s.build, unitUs_);
+      s.build = std::max(s.build, unitCpu_);
       stepsOnScene_ = 0;
     } else if (changing_) {
-      s.handOver = std::max(s.handOver, unitUs_);
+      s.handOver = std::max(s.handOver, unitCpu_);
     } else {
-      s.steps.push_back(stepUs);
-      s.touches = std::max(s.touches, unitUs_ - stepUs);
+      s.steps.push_back(wall);
+      s.max = std::max(s.max, cpu);
+      s.touches = std::max(s.touches, unitCpu_ - cpu);
       if (++stepsOnScene_ > kRestAfterSteps) {
         ++s.restSteps;
         s.restAllocations += allocations;
@@ -85,7 +108,7 @@ class StepWatch {
 
   std::map<std::string, Scene> scenes_;
   bool inUnit_ = false, changing_ = false;
-  double unitUs_ = 0, stepStart_ = 0, inputStart_ = 0;
+  double unitCpu_ = 0, stepWall_ = 0, stepCpu_ = 0, inputCpu_ = 0;
   long allocBefore_ = 0;
   int stepsOnScene_ = 0;
   std::string sceneAtStart_;
@@ -131,7 +154,7 @@ json logicSection(const Script& script, int runs) {
     for (auto& [name, s] : watch.scenes()) {
       json& scene = out["scenes"][name];
       scene["median"].push_back(median(s.steps));
-      scene["max"].push_back(s.steps.empty() ? 0 : *std::max_element(s.steps.begin(), s.steps.end()));
+      scene["max"].push_back(s.max);
       scene["build"].push_back(s.build);
       scene["handOver"].push_back(s.handOver);
       scene["touches"].push_back(s.touches);
