@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -46,6 +47,7 @@ struct Document {
   const char* name;
   std::string good;
 };
+void PrintTo(const Document& d, std::ostream* os) { *os << d.name; }
 const Document kDocuments[] = {
     {"savefile2.mdk", settings::encode(kLast)},
     {"savefilebackup.mdk", settings::encode(kEarlier)},
