@@ -386,7 +386,7 @@ void drawRow(const Settings& st, json& perScene) {
   std::string at;
   const double w = worst(perScene, "frameRatio", at);
   const json& s = r["scenes"][at];
-  row("drawing a frame, worst scene (" + std::to_string(st.drawPairs) + " pairs a scene)",
+  row("drawing a frame, worst scene (" + std::to_string(st.drawPairs) + " pairs a scene, twice if it lasts 1 s)",
       fmt("%.0f µs", s["engineUs"].get<double>()) + " (" + at + ")",
       fmt("%.0f µs", s["floorUs"].get<double>()) + " for " + std::to_string(s["quads"].get<int>()) + " quads",
       fmt("%.2f ×", w), "≤ 1.15 ×", w <= 1.15);

@@ -204,25 +204,45 @@ json drawSection(const Script& script, int pairs) {
     return {{"error", "no renderer to draw with"}};
   }
   json out = {{"pairs", pairs}, {"scenes", json::object()}};
+  // Each scene's pairs, from every time it was measured.
+  struct Pairs {
+    std::vector<double> engine, bare, ratio;
+    int quads = 0, shapes = 0;
+  };
+  std::map<std::string, Pairs> byScene;
   std::string scene = eng::currentSceneName();
   int onScene = 0;
   auto measure = [&] {
     FloorFrame floor(r, recordEngineFrame(r));
-    std::vector<double> engine, bare, ratio;
-    for (int i = 0; i < pairs; ++i) {
-      double t0 = nowUs();
+    Pairs& p = byScene[scene];
+    p.quads = floor.quads();
+    p.shapes = floor.shapes();
+    auto engineFrame = [&] {
+      const double t0 = nowUs();
       drawEngineFrame(r);
       finishFrame(r);
-      double t1 = nowUs();
+      return nowUs() - t0;
+    };
+    auto floorFrame = [&] {
+      const double t0 = nowUs();
       floor.draw();
       finishFrame(r);
-      double t2 = nowUs();
-      engine.push_back(t1 - t0);
-      bare.push_back(t2 - t1);
-      ratio.push_back((t1 - t0) / std::max(1e-3, t2 - t1));
+      return nowUs() - t0;
+    };
+    for (int i = 0; i < pairs; ++i) {
+      // Each goes first in every other pair, so neither always finds the driver as the other left it.
+      double e = 0, b = 0;
+      if (i % 2 == 0) {
+        e = engineFrame();
+        b = floorFrame();
+      } else {
+        b = floorFrame();
+        e = engineFrame();
+      }
+      p.engine.push_back(e);
+      p.bare.push_back(b);
+      p.ratio.push_back(e / std::max(1e-3, b));
     }
-    out["scenes"][scene] = {{"engineUs", median(engine)}, {"floorUs", median(bare)}, {"ratio", median(ratio)},
-                            {"quads", floor.quads()}, {"shapes", floor.shapes()}};
   };
   ReplayObserver watch{.afterStep = [&] {
     if (eng::currentSceneName() != scene) {
@@ -239,6 +259,9 @@ json drawSection(const Script& script, int pairs) {
   const std::string problem = checkRunFinished();
   endRun();
   if (!problem.empty()) return {{"error", problem}};
+  for (const auto& [name, p] : byScene)
+    out["scenes"][name] = {{"engineUs", median(p.engine)}, {"floorUs", median(p.bare)}, {"ratio", median(p.ratio)},
+                           {"pairs", p.ratio.size()}, {"quads", p.quads}, {"shapes", p.shapes}};
   return out;
 }
 

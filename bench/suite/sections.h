@@ -14,7 +14,7 @@ nlohmann::json logicSection(const Script& script, int runs);
 // `runs` whole runs in this process with a frame drawn every `drawEvery` steps: the resident memory after each.
 nlohmann::json memorySection(const Script& script, int runs, int drawEvery);
 // One run; each scene a fifth of a second after it came, and again a second after when it lasts, drawn by the
-// engine and by bare SDL2 in turn, `pairs` times.
+// engine and by bare SDL2 in turn, `pairs` times each; a scene's figures are the medians of all its pairs.
 nlohmann::json drawSection(const Script& script, int pairs);
 
 double median(std::vector<double> v);
