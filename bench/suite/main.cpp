@@ -411,6 +411,14 @@ void printScenes(const json& perScene) {
               " by bare SDL2 (wall clock, median of the pairs), the floor's textured quads)\n\n");
 }
 
+// How busy the machine is: the timings are only as quiet as it is.
+std::string machineLoad() {
+  std::ifstream in("/proc/loadavg");
+  std::string one;
+  in >> one;
+  return "load average " + one + " on " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " processors";
+}
+
 int childSection(const std::string& name, int count) {
   const bench::Script script = bench::loadScript(kScript);
   json out;
@@ -457,6 +465,7 @@ int main(int argc, char** argv) {
   if (!sectionName.empty()) return childSection(sectionName, count);
 
   const bench::Script script = bench::loadScript(kScript);
+  const std::string loadBefore = machineLoad();
   json perScene = json::object();
   if (st.wants("logic")) logicRows(st, perScene);
   if (st.wants("memory")) memoryRows();
@@ -465,6 +474,7 @@ int main(int argc, char** argv) {
   if (st.wants("draw")) drawRow(st, perScene);
   if (!perScene.empty()) printScenes(perScene);
   printTable();
+  std::printf("\nthe machine: %s at the start, %s at the end\n", loadBefore.c_str(), machineLoad().c_str());
   const bool allMet = std::all_of(gRows.begin(), gRows.end(), [](const Row& r) { return r.met; });
   std::printf("\n%s\n", allMet ? "every goal met" : "some goals missed");
   return allMet ? 0 : 1;
