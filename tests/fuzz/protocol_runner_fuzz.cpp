@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "core/startup.h"
@@ -42,8 +45,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The game's settings from the source tree (the build's own folder names another project's); the save and
   // anything else the game writes go to a folder of the fuzzer's own.
   setenv("ZORBIC_CONFIG", ZORBIC_FUZZ_CONFIG_DIR, 0);
-  char documents[] = "/tmp/zorbic-fuzz-documents-XXXXXX";
+  static char documents[] = "/tmp/zorbic-fuzz-documents-XXXXXX";
   if (!mkdtemp(documents)) return 1;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(documents, ec);
+  });
   eng::platform::Options o;
   o.headless = true;
   o.seed = 1;
