@@ -156,6 +156,9 @@ std::string fmt(const char* format, double v) {
   return buf;
 }
 
+// "1 run", "9 runs".
+std::string counted(int n, const char* thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
+
 void row(std::string what, std::string figure, std::string floor, std::string ratio, std::string goal, bool met) {
   gRows.push_back({std::move(what), std::move(figure), std::move(floor), std::move(ratio), std::move(goal), met});
 }
@@ -252,7 +255,7 @@ void logicRows(const Settings& st, json& perScene) {
     const long restSteps = s["restSteps"];
     if (restSteps > 0) p["restAllocationsPerStep"] = med("restAllocations") / static_cast<double>(restSteps);
   }
-  const std::string runsText = " (" + std::to_string(runs) + " runs)";
+  const std::string runsText = " (" + counted(runs, "run") + ")";
   std::string at, atMax, atBuild, atAlloc;
   const double m = worst(perScene, "stepMedianUs", at), mx = worst(perScene, "stepMaxUs", atMax);
   row("logic per 60 Hz step, median, worst scene" + runsText, fmt("%.1f µs", m) + " (" + at + ")", "", "",
@@ -335,7 +338,7 @@ void processRow(const Settings& st, const bench::Script& s) {
     cpus.push_back(c.cpuUs);
   }
   const double wall = median(walls) / 1e6, speed = gameSeconds / wall;
-  row("a whole scripted Normal run, headless, as a process (" + std::to_string(st.processRuns) + " runs)",
+  row("a whole scripted Normal run, headless, as a process (" + counted(st.processRuns, "run") + ")",
       fmt("%.0f ms", wall * 1000) + fmt(" for %.0f game s", gameSeconds), "real time", fmt("%.0f ×", speed),
       "≥ 2000 ×", speed >= 2000);
   info("  the same in CPU time of the process", fmt("%.0f ms", median(cpus) / 1000) +
@@ -367,7 +370,7 @@ void startupRow(const Settings& st) {
     ratio.push_back(a.wallUs / b.wallUs);
   }
   const double r = median(ratio);
-  row(std::string(what) + " (" + std::to_string(st.startupPairs) + " pairs)", fmt("%.0f ms", median(game) / 1000),
+  row(std::string(what) + " (" + counted(st.startupPairs, "pair") + ")", fmt("%.0f ms", median(game) / 1000),
       fmt("%.0f ms", median(bare) / 1000) + " bare SDL2", fmt("%.2f ×", r), "≤ 1.25 ×", r <= 1.25);
 }
 
@@ -386,7 +389,7 @@ void drawRow(const Settings& st, json& perScene) {
   std::string at;
   const double w = worst(perScene, "frameRatio", at);
   const json& s = r["scenes"][at];
-  row("drawing a frame, worst scene (" + std::to_string(st.drawPairs) + " pairs a scene, twice if it lasts 1 s)",
+  row("drawing a frame, worst scene (" + counted(st.drawPairs, "pair") + " a scene, twice if it lasts 1 s)",
       fmt("%.0f µs", s["engineUs"].get<double>()) + " (" + at + ")",
       fmt("%.0f µs", s["floorUs"].get<double>()) + " for " + std::to_string(s["quads"].get<int>()) + " quads",
       fmt("%.2f ×", w), "≤ 1.15 ×", w <= 1.15);
