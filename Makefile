@@ -4,7 +4,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test bench deps build-release build-test build-bench clean serve-web
+.PHONY: play test bench deps build-release build-test build-bench clean web serve-web
 
 play: deps build-release
 	./build/release/game/zorbic
@@ -25,6 +25,15 @@ build-release:
 build-test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZORBIC_SANITIZE=ON
 	cmake --build build/test -j$(JOBS)
+
+# The browser edition in build/web: the libraries built once from Debian's sources (cached, see
+# scripts/build-web-deps), then the game with emscripten in build/web-build.
+web: export NODE_PATH := /usr/share/nodejs
+web: deps
+	@prefix=$$(./scripts/build-web-deps | tail -n 1) && \
+	emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DZORBIC_WEB_PREFIX=$$prefix \
+		-DZORBIC_WEB_OUT=$(CURDIR)/build/web
+	cmake --build build/web-build -j$(JOBS)
 
 # Serves build/web (made by make web) on http://127.0.0.1:8000/ until stopped with Ctrl+C.
 serve-web:

@@ -52,6 +52,12 @@ void installSignalHandlers() {
 
 bool gSdlUp = false;
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;  // a page draws on its canvas, also while the protocol drives it
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 // The graphics driver that SDL loads for its renderer keeps memory it never frees, and loses track of it when SDL
 // unloads the driver on quitting. Every library loaded so far stays loaded for the life of the process instead:
 // a run that starts SDL again (every in-process test does) then finds the same driver, already set up.
@@ -114,7 +120,7 @@ bool setUpSdl(const Options& o) {
   // Touches come from SDL's finger events, clicks from its mouse events; neither is echoed as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (o.headless) {
+  if (o.headless && !kInBrowser) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   } else {
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
@@ -405,7 +411,13 @@ void resetRunState(const Options& o) {
 
 }  // namespace
 
+void impl::handleSdlEvent(const SDL_Event& e) { handleEvent(e); }
+void impl::cancelTouch() { cancelActiveTouch(); }
+
 int run(const Options& o, const std::function<void()>& startup) {
+#ifdef __EMSCRIPTEN__
+  return impl::runInBrowser(o, startup);
+#endif
   resetRunState(o);
   if (!impl::setUpSdl(o)) {
     impl::tearDownSdl();
@@ -458,7 +470,7 @@ void shutdown() {
 
 void openURL(const std::string& url) {
   state().openedURLs.push_back(url);
-  if (!isHeadless()) SDL_OpenURL(url.c_str());
+  if (!isHeadless()) impl::openOutside(url);
 }
 
 std::vector<std::string> takeOpenedURLs() {

@@ -257,7 +257,10 @@ std::optional<std::string> readDocument(const std::string& name, size_t largest)
 bool writeDocument(const std::string& name, const std::string& content, WriteMode mode) {
   if (!plainName(name)) return failedWrite(name, "it is not a plain file name");
   const std::string path = documentsDir() + "/" + name;
-  return mode == WriteMode::Append ? appendDocument(name, path, content) : replaceDocument(name, path, content);
+  const bool ok =
+      mode == WriteMode::Append ? appendDocument(name, path, content) : replaceDocument(name, path, content);
+  if (ok) impl::documentChanged(path);
+  return ok;
 }
 
 void printDiagnostic(const std::string& line) {

@@ -70,6 +70,9 @@ enum class AppEvent { Suspend, Resume, Exit };
 void onAppEvent(std::function<void(AppEvent)> handler);
 void requestExit();  // ends the loop after sending Exit
 void setStatusBarHidden(bool hidden);  // no status bar on a desktop; kept for the game's start-up
+// Whether the device can be shaken and turned over for real: an accelerometer that SDL finds on a desktop; in a
+// browser, motion readings seen or a touch device. Headless runs have none.
+bool hasMotionSensor();
 
 // ---- The command protocol ----
 // Extra commands the game adds (e.g. "ads", "video"). The handler returns false and sets `error` for bad args.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,19 @@ Point pixelsToContent(float px, float py);
 
 // Reads a whole file; false when it cannot be opened.
 bool readFile(const std::string& path, std::string& out);
+
+// One SDL event of the window (touches, mouse, keys, the accelerometer, window changes), as the desktop reads it.
+void handleSdlEvent(const SDL_Event& e);
+// Ends the touch under way, if any, as cancelled (the app loses the screen).
+void cancelTouch();
+
+// ---- What the desktop (desktop.cpp) and the browser (web.cpp) each do their own way ----
+// Runs the game in a browser page: the page's animation frames drive the loop. Only web.cpp has it.
+int runInBrowser(const Options& o, const std::function<void()>& startup);
+// Opens an address outside the game: the system's handler, or a new tab.
+void openOutside(const std::string& url);
+// A document was written (its full path): a browser copies it to its lasting store.
+void documentChanged(const std::string& path);
 
 // Numbers in the dump: integers without decimals, others with up to 2 decimals.
 std::string formatNumber(double v);

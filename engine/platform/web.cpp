@@ -1,0 +1,188 @@
+// The browser edition's platform: the loop on the page's animation frames (the same fixed 60 Hz steps as the
+// desktop), the page's events as the game's, device motion as its accelerometer, the documents folder in
+// IndexedDB, a hidden page as a suspended app, addresses in a new tab, and the command protocol for the page's
+// window.zorbic. The page's half of each is web_page.js.
+
+#ifdef __EMSCRIPTEN__
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "input/input.h"
+#include "internal.h"
+#include "platform/frame_clock.h"
+#include "platform/motion.h"
+#include "platform/platform_internal.h"
+#include "time/time.h"
+
+// The page's side (web_page.js): the readings waiting for the next step, five numbers each (x, y, z in m/s^2,
+// the screen's angle in degrees, the time in ms); gives how many it wrote.
+EM_JS(int, zorbic_take_motion, (double* out, int max), {
+  var n = Math.min(max, zorbicMotion.length);
+  for (var i = 0; i < n; ++i) {
+    var r = zorbicMotion.shift();
+    for (var k = 0; k < 5; ++k) HEAPF64[(out >> 3) + i * 5 + k] = r[k];
+  }
+  return n;
+});
+
+EM_JS(int, zorbic_motion_possible, (), {
+  return zorbicMotionSeen || navigator.maxTouchPoints > 0 ||
+         (typeof matchMedia == 'function' && matchMedia('(pointer: coarse)').matches);
+});
+
+EM_JS(void, zorbic_store_document, (const char* path), { zorbicStoreDocument(UTF8ToString(path)); });
+
+EM_JS(void, zorbic_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+EM_JS(void, zorbic_started, (int protocol), { zorbicStart(protocol); });
+
+namespace eng::platform {
+namespace {
+
+// Where the page mounts the documents folder it keeps in IndexedDB (web_page.js).
+constexpr const char* kDocuments = "/documents";
+
+struct Page {
+  bool protocol = false;  // opened with ?protocol: the commands move the clock
+  double lastFrameMs = 0;
+  FrameClock clock;
+  int commandLines = 0;
+  motion::ShakeDetector shakes;
+  std::vector<std::string> printed;  // what the command under way printed
+};
+Page gPage;
+
+// The readings that came since the last step: the latest holds the device's attitude, and a jolt is a shake.
+void takeMotion() {
+  double readings[5 * 32];
+  int n;
+  while ((n = zorbic_take_motion(readings, 32)) > 0) {
+    for (int i = 0; i < n; ++i) {
+      const double* r = readings + i * 5;
+      AccelEvent g = motion::gravity(r[0], r[1], r[2], r[3]);
+      setDeviceGravity(g.xGravity, g.yGravity, g.zGravity);
+      if (gPage.shakes.feed(r[0], r[1], r[2], r[4])) {
+        g.isShake = true;
+        injectAccelerometer(g);
+      }
+    }
+  }
+}
+
+// What the player did since the last look: touches, mouse, keys, motion. Focus and visibility are the page's
+// (see zorbic_page_hidden), and a page never quits: closing it hides it first.
+void takeInput() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) continue;
+    if (e.type == SDL_WINDOWEVENT) {
+      const auto w = e.window.event;
+      if (!gPage.protocol && (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED)) {
+        impl::updateScreenPixels();
+      }
+      continue;
+    }
+    impl::handleSdlEvent(e);
+  }
+  takeMotion();
+}
+
+void drawFrame() {
+  SDL_Renderer* r = impl::state().renderer;
+  if (!r) return;
+  SDL_SetRenderTarget(r, nullptr);
+  detail::renderFrame(r);
+  SDL_RenderPresent(r);
+}
+
+// One animation frame. Played: whole 1/60 s steps for the real time that passed, then the picture. Driven by the protocol: only the picture, since the commands move the clock.
+void frame() {
+  impl::AppState& s = impl::state();
+  if (s.quitting) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  if (gPage.protocol) {
+    drawFrame();
+    return;
+  }
+  takeInput();
+  const double now = emscripten_get_now();
+  const double elapsed = now - gPage.lastFrameMs;
+  gPage.lastFrameMs = now;
+  if (s.suspended) {
+    gPage.clock.reset();
+    return;
+  }
+  for (int steps = gPage.clock.stepsFor(elapsed); steps > 0; --steps) impl::stepOnce();
+  drawFrame();
+}
+
+}  // namespace
+
+bool hasMotionSensor() { return !isHeadless() && zorbic_motion_possible() != 0; }
+
+namespace impl {
+
+int runInBrowser(const Options& given, const std::function<void()>& startup) {
+  Options o = given;
+  if (o.documentsDir.empty()) o.documentsDir = kDocuments;
+  gPage.protocol = o.headless;
+  AppState& s = state();
+  s.options = o;
+  if (!setUpSdl(o)) return 1;
+  guarded(startup);
+  if (gPage.protocol) {
+    setProtocolOutput([](const std::string& line) { gPage.printed.push_back(line); });
+    setProtocolErrorOutput([](const std::string& line) { gPage.printed.push_back(line); });
+  }
+  gPage.lastFrameMs = emscripten_get_now();
+  zorbic_started(gPage.protocol ? 1 : 0);
+  // The page's frames from now on; the call does not come back (the start-up's work is done).
+  emscripten_set_main_loop(frame, 0, 1);
+  return 0;
+}
+
+void openOutside(const std::string& url) { zorbic_open_tab(url.c_str()); }
+
+void documentChanged(const std::string& path) { zorbic_store_document(path.c_str()); }
+
+}  // namespace impl
+}  // namespace eng::platform
+
+extern "C" {
+
+// The page is hidden (another tab, the phone locked) or being left: as a desktop window losing its focus.
+EMSCRIPTEN_KEEPALIVE void zorbic_page_hidden() {
+  eng::platform::impl::cancelTouch();
+  eng::platform::impl::suspend();
+}
+
+EMSCRIPTEN_KEEPALIVE void zorbic_page_shown() {
+  eng::platform::impl::resume();
+  eng::platform::gPage.lastFrameMs = emscripten_get_now();  // the time away is not played
+  eng::platform::gPage.clock.reset();
+}
+
+// One protocol line from window.zorbic.command: the player's input since the last command first, then the line;
+// gives the lines it printed as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* zorbic_command(const char* line) {
+  using eng::platform::gPage;
+  static std::string result;
+  gPage.printed.clear();
+  eng::platform::takeInput();
+  eng::platform::runCommandLine(line ? line : "", ++gPage.commandLines);
+  result = "[";
+  for (size_t i = 0; i < gPage.printed.size(); ++i) {
+    result += (i ? "," : "") + eng::platform::jsonString(gPage.printed[i]);
+  }
+  result += "]";
+  return result.c_str();
+}
+
+}  // extern "C"
+
+#endif

@@ -1,0 +1,124 @@
+// The page's side of the browser edition (linked in front of zorbic.js): the address's flags as the command line,
+// the documents folder kept in IndexedDB, device motion, the page being hidden and shown, the first gesture that
+// lets sound start, and window.zorbic for the command protocol. web.cpp is the game's side of each.
+
+// ?protocol&seed=N&size=WxH&platform=NAME&platform-version=V: the headless runner's flags.
+(function () {
+  var query = new URLSearchParams(location.search);
+  var args = [];
+  if (query.has('protocol')) args.push('--headless');
+  ['seed', 'size', 'platform', 'platform-version'].forEach(function (name) {
+    if (query.has(name)) args.push('--' + name + '=' + query.get(name));
+  });
+  Module['arguments'] = args;
+})();
+
+// Set once the game has started; events before that have nothing to reach.
+var zorbicStarted = false;
+
+// ---- The documents folder: IndexedDB behind an in-memory folder, loaded before the game starts. ----
+var ZORBIC_DOCUMENTS = '/documents';
+
+(function () {
+  var pre = Module['preRun'];
+  Module['preRun'] = pre ? (typeof pre == 'function' ? [pre] : pre) : [];
+  Module['preRun'].push(function () {
+    FS.mkdir(ZORBIC_DOCUMENTS);
+    FS.mount(IDBFS, {}, ZORBIC_DOCUMENTS);
+    addRunDependency('zorbic-documents');
+    // Without IndexedDB (a private window that refuses it) the game still starts, on a folder that lasts as long
+    // as the page.
+    FS.syncfs(true, function () { removeRunDependency('zorbic-documents'); });
+  });
+})();
+
+// A file of the documents folder was written: its new content goes to IndexedDB at once, in a transaction begun
+// in this very call (so a page being closed right now still commits it), in the form the folder is loaded from.
+function zorbicStoreDocument(path) {
+  var db = IDBFS.dbs[ZORBIC_DOCUMENTS];
+  if (!db) {
+    FS.syncfs(false, function () {});
+    return;
+  }
+  try {
+    var stat = FS.stat(path);
+    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    tx.objectStore(IDBFS.DB_STORE_NAME).put(
+        {'timestamp': stat.mtime, 'mode': stat.mode, 'contents': FS.readFile(path)}, path);
+    if (tx.commit) tx.commit();
+  } catch (e) {
+    FS.syncfs(false, function () {});
+  }
+}
+
+// ---- Device motion: the readings wait in a queue for the game's next step. ----
+var zorbicMotion = [];
+var zorbicMotionSeen = false;
+
+function zorbicScreenAngle() {
+  if (screen.orientation && typeof screen.orientation.angle == 'number') return screen.orientation.angle;
+  if (typeof window.orientation == 'number') return window.orientation;
+  return 0;
+}
+
+window.addEventListener('devicemotion', function (e) {
+  var a = e.accelerationIncludingGravity;
+  if (!a || a.x == null || a.y == null || a.z == null) return;  // a desktop browser with no sensor sends nulls
+  zorbicMotionSeen = true;
+  if (zorbicMotion.length >= 600) zorbicMotion.shift();
+  zorbicMotion.push([a.x, a.y, a.z, zorbicScreenAngle(), performance.now()]);
+});
+
+// ---- The first gesture: sound may start, and motion may be asked for (browsers that ask the player). ----
+(function () {
+  var askedForMotion = false;
+  function onGesture() {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state == 'suspended' && !document.hidden) ctx.resume();
+    if (!askedForMotion && typeof DeviceMotionEvent != 'undefined' &&
+        typeof DeviceMotionEvent.requestPermission == 'function') {
+      askedForMotion = true;
+      DeviceMotionEvent.requestPermission().catch(function () {});
+    }
+  }
+  // touchend, not touchstart: browsers count the end of a touch as the gesture that may start sound.
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, onGesture, {capture: true, passive: true});
+  });
+})();
+
+// ---- The page hidden or shown: the game is suspended and resumed as when a desktop window loses its focus. ----
+(function () {
+  function hidden() {
+    if (!zorbicStarted) return;
+    _zorbic_page_hidden();
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (ctx && ctx.state == 'running') ctx.suspend();
+  }
+  function shown() {
+    if (!zorbicStarted || document.hidden) return;
+    _zorbic_page_shown();
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (ctx && ctx.state == 'suspended') ctx.resume();
+  }
+  document.addEventListener('visibilitychange', function () { document.hidden ? hidden() : shown(); });
+  window.addEventListener('pagehide', hidden);
+  window.addEventListener('pageshow', shown);
+})();
+
+// Called by the game once it has started.
+function zorbicStart(protocol) {
+  zorbicStarted = true;
+  if (!protocol) return;
+  window.zorbic = {
+    // Runs protocol lines (one, or several separated by line breaks) and gives the lines they printed.
+    command: function (text) {
+      var out = [];
+      String(text).split('\n').forEach(function (line) {
+        out = out.concat(JSON.parse(ccall('zorbic_command', 'string', ['string'], [line])));
+      });
+      return out;
+    },
+  };
+}
