@@ -21,11 +21,12 @@ function(zorbic_web_library target file)
 endfunction()
 zorbic_web_library(SDL2::SDL2 libSDL2.a)
 zorbic_web_library(zorbic_web_freetype libfreetype.a)
+zorbic_web_library(zorbic_web_harfbuzz libharfbuzz.a)
 zorbic_web_library(SDL2_image::SDL2_image libSDL2_image.a)
 zorbic_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a)
 zorbic_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
 zorbic_web_library(box2d::box2d libbox2d.a)
-set_property(TARGET SDL2_ttf::SDL2_ttf PROPERTY INTERFACE_LINK_LIBRARIES zorbic_web_freetype SDL2::SDL2)
+set_property(TARGET SDL2_ttf::SDL2_ttf PROPERTY INTERFACE_LINK_LIBRARIES zorbic_web_harfbuzz zorbic_web_freetype SDL2::SDL2)
 set_property(TARGET SDL2_image::SDL2_image PROPERTY INTERFACE_LINK_LIBRARIES SDL2::SDL2)
 set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_LINK_LIBRARIES SDL2::SDL2)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
@@ -38,6 +39,13 @@ add_compile_options(-O2)
 
 add_subdirectory(engine)
 add_subdirectory(game)
+
+# A failing handler, timer or dump field is caught where the engine calls it, and the game goes on. emscripten's
+# code catches nothing by default (a throw ends the page), so the two files that catch are built to catch and the
+# link lets a throw travel; everything else is spared the cost of catching (a throw passes its frames by without
+# their clean-up, which leaks what they held but keeps the game going, as the desktop's catch does).
+set_source_files_properties(time/time.cpp platform/protocol.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/engine
+  PROPERTIES COMPILE_OPTIONS -fexceptions)
 
 # The game's assets are drawn and synthesised on the build machine, as for the desktop, into a folder of their own.
 set(ZORBIC_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/assets)
@@ -52,6 +60,7 @@ target_link_options(zorbic PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0
+  -sDISABLE_EXCEPTION_CATCHING=0
   -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1
   # ccall for window.zorbic; the rest for the asset package's loader (zorbic.data.js).

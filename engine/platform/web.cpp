@@ -134,7 +134,7 @@ int runInBrowser(const Options& given, const std::function<void()>& startup) {
   AppState& s = state();
   s.options = o;
   if (!setUpSdl(o)) return 1;
-  guarded(startup);
+  guarded("start-up", startup);
   if (gPage.protocol) {
     setProtocolOutput([](const std::string& line) { gPage.printed.push_back(line); });
     setProtocolErrorOutput([](const std::string& line) { gPage.printed.push_back(line); });
