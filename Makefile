@@ -9,7 +9,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 play: deps build-release
 	./build/release/game/zorbic
 
-test: deps build-test
+# The web edition too: its browser tests (label "web") serve build/web.
+test: deps build-test web
 	cd build/test && ctest --output-on-failure -j$(JOBS)
 
 bench: build-bench
