@@ -4,7 +4,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test bench deps build-release build-test build-bench clean web serve-web
+.PHONY: play test bench bench-web deps build-release build-test build-bench clean web serve-web
 
 play: deps build-release
 	./build/release/game/zorbic
@@ -44,6 +44,11 @@ build-bench:
 	@./scripts/install-deps bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZORBIC_TESTS=OFF -DZORBIC_BENCH=ON
 	cmake --build build/bench -j$(JOBS)
+
+# The web edition's start and frame times in headless Chromium, against the display's pace in the same run.
+bench-web: deps web
+	@./scripts/web-test-deps >/dev/null
+	node bench/web/timing.mjs
 
 clean:
 	rm -rf build
