@@ -23,6 +23,7 @@ eng::Handle clockTimer;
 // not write into a destroyed text.
 eng::Ref<eng::Group> hud;
 eng::Ref<eng::Text> timeText, livesText;
+eng::Ref<eng::Image> answerButtonRef;
 std::function<void()> answerButtonHandler;
 
 std::string timeLabel() { return "Time: " + std::to_string(runClock); }
@@ -134,6 +135,7 @@ void buildHUD() {
   eng::Image* answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52);
   answerButton->x = maxVisibleX - 35;
   answerButton->y = maxVisibleY - 35;
+  answerButtonRef = answerButton;
   answerButton->setTouchHandler([](const eng::Touch& t) {
     if (t.phase == eng::Phase::Began && answerButtonHandler) answerButtonHandler();
     return true;
@@ -143,6 +145,8 @@ void buildHUD() {
 }
 
 void setAnswerButtonHandler(std::function<void()> onTouch) { answerButtonHandler = std::move(onTouch); }
+
+eng::DisplayObject* hudAnswerButton() { return answerButtonRef.get(); }
 
 std::optional<HUDState> hudState() {
   eng::Group* g = hud.get();

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace eng {
+class DisplayObject;
 class Group;
 }
 
@@ -41,6 +42,8 @@ void initRunState();
 void buildHUD();
 // What a touch on the HUD's answer button does (on the touch phase began; the button consumes every phase).
 void setAnswerButtonHandler(std::function<void()> onTouch);
+// The HUD's answer button; nullptr before the HUD is built or once a scene destroyed it.
+eng::DisplayObject* hudAnswerButton();
 // What the HUD shows (the protocol's dump); nothing before it is built or once a scene destroyed it.
 struct HUDState {
   bool visible = false;  // all three children opaque

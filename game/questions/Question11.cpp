@@ -6,6 +6,7 @@
 namespace {
 
 constexpr float kCardW = 381, kCardH = 201;
+constexpr float kCardRaise = 2;  // above the middle, so that its lower right corner stays clear of the answer button
 constexpr float kStripW = 270, kStripH = 45, kStripBelow = 50;  // below the card's centre
 constexpr float kFrameW = 270, kFrameH = 50;
 constexpr float kPieceSize = 14;
@@ -22,7 +23,7 @@ class Question11 : public QuestionScene {
     // The card's contents are laid out around its centre, so the group pops about the middle of the card.
     card_ = eng::newGroup(view);
     card_->x = WIDTH / 2;
-    card_->y = HEIGHT / 2;
+    card_->y = HEIGHT / 2 - kCardRaise;
 
     cardImage_ = eng::newImage(card_, "GiftCard.png", kCardW, kCardH);
 

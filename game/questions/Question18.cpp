@@ -17,7 +17,8 @@ struct MittenSpec {
   Side side;
 };
 
-constexpr float kRow1 = 110, kRow2 = 214;
+// High enough that the lower right mitten stays clear of the HUD's answer button.
+constexpr float kRow1 = 103, kRow2 = 207;
 constexpr std::array<MittenSpec, 10> kMittens = {{
     {60, kRow1, Flip::None, Side::Left},
     {152, kRow1, Flip::Mirrored, Side::Right},

@@ -12,6 +12,9 @@ namespace {
 constexpr int kBakeTemperature = 425;
 constexpr int kStartTemperature = 50;
 constexpr float kControlsX = 400;
+// Six units higher than the rhythm of the controls (90, 140, 190) would put it, so that its lower edge stays clear
+// of the HUD's answer button on every screen.
+constexpr float kBakeY = 234;
 constexpr float kWordOffsetX = -140;  // from the title's centre: its first word
 constexpr int kWordFlightMs = 200;
 const eng::Color kTitleRed{220, 0, 0};
@@ -57,7 +60,7 @@ class Question20 : public QuestionScene {
     temperatureText_->setFillColor(0, 200, 0);
     addTemperatureButton(kTemperatureButtons[1]);
 
-    bake_ = addActionButton(kControlsX, 240, "Bake", 20, [this] { onBake(); }, 0.8f);
+    bake_ = addActionButton(kControlsX, kBakeY, "Bake", 20, [this] { onBake(); }, 0.8f);
 
     finishFrame();
   }

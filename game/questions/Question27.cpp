@@ -23,10 +23,11 @@ struct Place {
   const char* name;  // the reindeer standing there at the start
   float x, y;
 };
-// Reading order: the first row from left to right, then the second, shifted right by half a step.
+// Reading order: the first row from left to right, then the second, shifted right by half a step; the last place
+// of all a little nearer, so that a card there stays clear of the HUD's answer button.
 constexpr std::array<Place, kCards> kStart = {{
     {"Rudolph", 50, 120}, {"Donner", 144, 120}, {"Prancer", 238, 120}, {"Blitzen", 332, 120}, {"Dasher", 426, 120},
-    {"Comet", 97, 235}, {"Vixen", 191, 235}, {"Dancer", 285, 235}, {"Cupid", 379, 235},
+    {"Comet", 97, 235}, {"Vixen", 191, 235}, {"Dancer", 285, 235}, {"Cupid", 376, 235},
 }};
 constexpr std::array<const char*, kCards> kAlphabetical = {"Blitzen", "Comet",  "Cupid",   "Dancer", "Dasher",
                                                            "Donner",  "Prancer", "Rudolph", "Vixen"};

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr float kCabinW = 389, kCabinH = 191;
-constexpr float kCabinX = 240, kCabinY = 170;  // WIDTH / 2, HEIGHT / 2 + 10
+// WIDTH / 2, and 3 units above the middle: its lower right corner stays clear of the HUD's answer button.
+constexpr float kCabinX = 240, kCabinY = 163;
 constexpr float kWindowW = 76, kWindowH = 51;
 constexpr int kRelightMs = 1200;
 

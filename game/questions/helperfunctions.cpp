@@ -117,6 +117,8 @@ bool dragTouch(eng::Image& img, const eng::Touch& t) {
         onDrop(img);
       }
       if (eng::focus() == &img) eng::setFocus(nullptr);
+      // Judged where it was let go; if it stays there under a button, it moves clear.
+      helperfunctions::moveClearOfButtons(img);
       break;
     }
   }

@@ -3,6 +3,7 @@
 
 #include "questions/question.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,20 @@ void QuestionScene::finishFrame() {
   // Inserting the HUD moves it out of the previous scene, before that scene's group is destroyed.
   if (HUD != nullptr) view->insert(HUD);
   doMirrorMode();
+  if (eng::physics::isStarted()) makeButtonsSolid();
+}
+
+// What the physics moves cannot come to rest under a button: every button over the scene is a solid block to
+// its bodies, a unit wider all round than the button so that no corner slips under its edge.
+void QuestionScene::makeButtonsSolid() {
+  constexpr float kMargin = 1;
+  for (const eng::Bounds& box : helperfunctions::buttonsOver(nullptr)) {
+    const eng::Point a = view->contentToLocal({box.xMin - kMargin, box.yMin - kMargin});
+    const eng::Point b = view->contentToLocal({box.xMax + kMargin, box.yMax + kMargin});
+    eng::Rect* block = eng::newRect(view, (a.x + b.x) / 2, (a.y + b.y) / 2, std::abs(b.x - a.x), std::abs(b.y - a.y));
+    block->isVisible = false;
+    eng::physics::addBody(block, {.type = eng::physics::BodyType::Static});
+  }
 }
 
 void QuestionScene::goNext() { eng::gotoScene(next_); }
@@ -164,6 +179,8 @@ void installDrag(eng::DisplayObject* obj, DragRules rules) {
             const std::function<void(eng::DisplayObject&)> judge = rules.onRelease;  // may replace this handler
             judge(*obj);
           }
+          // Judged where it was let go; if it stays there under a button, it moves clear.
+          helperfunctions::moveClearOfButtons(*obj, rules.horizontalOnly);
         }
         break;
     }
@@ -191,6 +208,7 @@ eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& 
   button->xScale = spec.xScale;
   button->yScale = spec.yScale;
   button->rotation = spec.rotation;
+  helperfunctions::keepPiecesClearOf(button);
   button->setTouchHandler([button, &count, &shown, step = spec.step, floorAtZero](const eng::Touch& t) {
     if (t.phase != eng::Phase::Began) return true;
     helperfunctions::showObjectFlash(button);
@@ -218,6 +236,7 @@ eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& 
   button->y = y;
   button->xScale = 0.7f;
   button->yScale = yScale;
+  helperfunctions::keepPiecesClearOf(button);
   button->setTouchHandler([onPress = std::move(onPress)](const eng::Touch& t) {
     if (t.phase == eng::Phase::Began) onPress();
     return true;

@@ -40,7 +40,8 @@ class QuestionScene : public eng::Scene {
   const std::string& nextScene() const { return next_; }
 
  protected:
-  // The HUD on top of everything built so far, then the mirror flip. Last line of every constructor.
+  // The HUD on top of everything built so far, then the mirror flip. Last line of every constructor. In a scene
+  // that runs the physics, the buttons over it become solid, so nothing the physics moves rests under them.
   void finishFrame();
 
   // ---- success ----
@@ -105,6 +106,8 @@ class QuestionScene : public eng::Scene {
   eng::Text* title = nullptr;
 
  private:
+  void makeButtonsSolid();
+
   int number_;
   std::string next_;
 };

@@ -1,5 +1,6 @@
 // The frame every question scene stands on, through a test scene built on it: the entry count, the layers, the
-// next scene, the miss catcher and the last-life guard, the touch shield, hot spots, the white-out and plain drags.
+// next scene, the miss catcher and the last-life guard, the touch shield, hot spots, the white-out, plain drags,
+// and pieces that never rest under a button.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "questions/helperfunctions.h"
 #include "questions/question.h"
 #include "support/tempfolder.h"
 
@@ -43,6 +45,8 @@ class FrameProbe : public QuestionScene {
   std::vector<int> stopsAtLives;
   int spotTouches = 0;
 
+  using QuestionScene::addActionButton;
+  using QuestionScene::addGrabDrag;
   using QuestionScene::addHotSpot;
   using QuestionScene::background;
   using QuestionScene::title;
@@ -427,6 +431,178 @@ TEST_F(QuestionFrameTest, APlainDragIgnoresATouchThatBeganElsewhere) {
   eng::injectTouch(eng::Phase::Ended, 205, 165);
   EXPECT_FLOAT_EQ(piece->x, 200);
   EXPECT_EQ(releases, 0);
+}
+
+// ---- pieces clear of the buttons ----
+
+bool overlapping(const eng::Bounds& a, const eng::Bounds& b) {
+  return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+}
+
+// The ways a scene lets the player drag a piece: the plain drag, the drag that keeps its grip, and the draggable
+// extension of images.
+enum class DragKind { Plain, Grab, Draggable };
+
+struct LetGo {
+  DragKind kind;
+  float x, y;          // where the piece's centre is let go (the grip is on the centre)
+  float restX, restY;  // where it comes to rest
+};
+
+TEST_F(QuestionFrameTest, APieceLetGoUnderTheAnswerButtonMovesTheShortestWayClearOfIt) {
+  // On this 16:9 screen the button is 52 x 52 at (maxVisibleX - 35, maxVisibleY - 35): x 463.4 to 515.4, y 259
+  // to 311. The piece is 64 x 64; it stays one unit apart from the button.
+  const float left = maxVisibleX - 61, top = maxVisibleY - 61;
+  const LetGo cases[] = {
+      {DragKind::Plain, left - 20, top + 26, left - 33, top + 26},            // its right edge over the button's left
+      {DragKind::Grab, maxVisibleX - 20, top - 25, maxVisibleX - 20, top - 33},  // its bottom edge over the top
+      {DragKind::Draggable, left - 30, top - 28, left - 33, top - 28},       // over the corner: sideways is shorter
+      {DragKind::Plain, 250, 200, 250, 200},                                 // nowhere near it: it stays
+  };
+  for (const LetGo& c : cases) {
+    SCOPED_TRACE(testing::Message() << "let go at " << c.x << ", " << c.y);
+    eng::Image* piece = nullptr;
+    std::vector<eng::Point> judged;
+    enter({.number = 15, .title = "Drag"}, [&](FrameProbe& p) {
+      piece = eng::newImage(p.view, "Snowball.png", 64, 64);
+      piece->x = 240;
+      piece->y = 160;
+      const auto judge = [&judged](eng::DisplayObject& o) { judged.push_back({o.x, o.y}); };
+      if (c.kind == DragKind::Plain) p.addPlainDrag(piece, judge);
+      if (c.kind == DragKind::Grab) p.addGrabDrag(piece, judge);
+      if (c.kind == DragKind::Draggable) addDraggable(piece, [judge](eng::Image& img) { judge(img); });
+    });
+    const eng::DisplayObject* button = hudAnswerButton();
+    ASSERT_NE(button, nullptr);
+    eng::injectTouch(eng::Phase::Began, 240, 160);
+    eng::injectTouch(eng::Phase::Moved, c.x, c.y);
+    eng::injectTouch(eng::Phase::Ended, c.x, c.y);
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_FLOAT_EQ(judged[0].x, c.x) << "the drop is judged where the piece was let go";
+    EXPECT_FLOAT_EQ(judged[0].y, c.y);
+    EXPECT_NEAR(piece->x, c.restX, 0.01);
+    EXPECT_NEAR(piece->y, c.restY, 0.01);
+    EXPECT_FALSE(overlapping(piece->contentBounds(), button->contentBounds()));
+    EXPECT_TRUE(eng::isTouchable(*piece));
+  }
+}
+
+TEST_F(QuestionFrameTest, APieceLetGoWhollyUnderTheButtonComesOutWhereItCanBeTakenAgain) {
+  // The word "egg" of Question 42 (37 x 32) is smaller than the button: let go on its middle, nothing of it
+  // could be touched there.
+  eng::Text* word = nullptr;
+  int drops = 0;
+  enter({.number = 42, .title = "Drink some eggnog!"}, [&](FrameProbe& p) {
+    p.addMissCatcher();
+    word = eng::newText(p.view, {.text = "egg", .x = 240, .y = 160, .font = TEXT, .fontSize = 22});
+    p.addGrabDrag(word, [&drops](eng::DisplayObject&) { ++drops; });
+  });
+  const eng::DisplayObject* button = hudAnswerButton();
+  ASSERT_NE(button, nullptr);
+  const eng::Bounds b = button->contentBounds();
+  eng::injectTouch(eng::Phase::Began, 240, 160);
+  eng::injectTouch(eng::Phase::Moved, b.centerX(), b.centerY());
+  eng::injectTouch(eng::Phase::Ended, b.centerX(), b.centerY());
+  const eng::Bounds w = word->contentBounds();
+  EXPECT_FALSE(overlapping(w, b));
+  EXPECT_GE(w.xMin, minVisibleX);
+  EXPECT_LE(w.xMax, maxVisibleX);
+  EXPECT_LE(w.yMax, maxVisibleY);
+  // Taken again at once, by its middle, and let go elsewhere, at no cost.
+  setGameLives(5);
+  eng::injectTouch(eng::Phase::Began, w.centerX(), w.centerY());
+  eng::injectTouch(eng::Phase::Moved, 200, 150);
+  eng::injectTouch(eng::Phase::Ended, 200, 150);
+  EXPECT_EQ(drops, 2);
+  EXPECT_NEAR(word->x, 200, 0.01);
+  EXPECT_EQ(getLives(), 5);
+}
+
+TEST_F(QuestionFrameTest, ASideDragMovesClearSidewaysOnly) {
+  eng::Image* piece = nullptr;
+  enter({.number = 6, .title = "Sideways"}, [&](FrameProbe& p) {
+    piece = eng::newImage(p.view, "Snowball.png", 64, 64);
+    piece->x = 240;
+    piece->y = maxVisibleY - 40;
+    p.addPlainDrag(piece, nullptr, /*horizontalOnly=*/true);
+  });
+  eng::injectTouch(eng::Phase::Began, 240, maxVisibleY - 40);
+  eng::injectTouch(eng::Phase::Moved, maxVisibleX - 45, maxVisibleY - 40);
+  eng::injectTouch(eng::Phase::Ended, maxVisibleX - 45, maxVisibleY - 40);
+  EXPECT_NEAR(piece->x, maxVisibleX - 61 - 33, 0.01);
+  EXPECT_FLOAT_EQ(piece->y, maxVisibleY - 40);
+}
+
+TEST_F(QuestionFrameTest, AScenesButtonKeepsOnlyThePiecesBelowItClear) {
+  // A Submit-like button at (300, 200), 112 x 60; one piece lies below it, one above it.
+  eng::Image* below = nullptr;
+  eng::Image* above = nullptr;
+  enter({.number = 17, .title = "Buttons"}, [&](FrameProbe& p) {
+    below = eng::newImage(p.view, "Snowball.png", 40, 40);
+    below->x = 100;
+    below->y = 100;
+    p.addPlainDrag(below, nullptr);
+    p.addActionButton(300, 200, "Submit", 24, [] {});
+    above = eng::newImage(p.view, "Snowball.png", 40, 40);
+    above->x = 100;
+    above->y = 250;
+    p.addPlainDrag(above, nullptr);
+  });
+  const auto dragTo = [](float fromX, float fromY, float x, float y) {
+    eng::injectTouch(eng::Phase::Began, fromX, fromY);
+    eng::injectTouch(eng::Phase::Moved, x, y);
+    eng::injectTouch(eng::Phase::Ended, x, y);
+  };
+  dragTo(100, 100, 300, 240);  // its top over the button's lower edge (230): it moves down clear
+  EXPECT_FLOAT_EQ(below->x, 300);
+  EXPECT_NEAR(below->y, 230 + 1 + 20, 0.01);
+  dragTo(100, 250, 300, 200);  // on top of the button it takes its own touches: it stays
+  EXPECT_FLOAT_EQ(above->x, 300);
+  EXPECT_FLOAT_EQ(above->y, 200);
+}
+
+TEST_F(QuestionFrameTest, InAMirrorRunThePieceMovesClearOfTheButtonWhereTheFlipShowsIt) {
+  wantsMirrorMode = true;
+  eng::Image* piece = nullptr;
+  enter({.number = 21, .title = "Mirror"}, [&](FrameProbe& p) {
+    piece = eng::newImage(p.view, "Snowball.png", 64, 64);
+    piece->x = 240;
+    piece->y = 160;
+    p.addPlainDrag(piece, nullptr);
+  });
+  const eng::DisplayObject* button = hudAnswerButton();
+  ASSERT_NE(button, nullptr);
+  const eng::Bounds b = button->contentBounds();
+  EXPECT_LT(b.centerX(), WIDTH / 2) << "the flipped HUD shows the button on the left";
+  // Let go with its left edge 10 units over the button's right edge, on screen.
+  eng::injectTouch(eng::Phase::Began, WIDTH - 240, 160);
+  eng::injectTouch(eng::Phase::Moved, b.xMax + 22, b.centerY());
+  eng::injectTouch(eng::Phase::Ended, b.xMax + 22, b.centerY());
+  const eng::Bounds shown = piece->contentBounds();
+  EXPECT_FALSE(overlapping(shown, b));
+  EXPECT_NEAR(shown.xMin, b.xMax + 1, 0.01) << "moved right on screen, the short way";
+  undoMirrorMode();
+}
+
+TEST_F(QuestionFrameTest, WhatThePhysicsMovesComesToRestBesideTheButtonsNotUnderThem) {
+  eng::Image* box = nullptr;
+  enter({.number = 15, .title = "Falling"}, [&](FrameProbe& p) {
+    eng::physics::start(0, 9.8f);
+    eng::Rect* floor = eng::newRect(p.view, WIDTH / 2, maxVisibleY + 15, 2000, 30);
+    floor->isVisible = false;
+    eng::physics::addBody(floor, {.type = eng::physics::BodyType::Static});
+    // Dropped straight above the button.
+    box = eng::newImage(p.view, "Snowball.png", 30, 30);
+    box->x = maxVisibleX - 35;
+    box->y = 100;
+    eng::physics::addBody(box, {.density = 1, .friction = 0.5f});
+  });
+  wait(3000);
+  const eng::DisplayObject* button = hudAnswerButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(overlapping(box->contentBounds(), button->contentBounds()));
+  EXPECT_LT(box->y, button->contentBounds().yMin) << "it lies on the button, not under it";
+  EXPECT_GT(box->y, 200) << "it fell";
 }
 
 }  // namespace

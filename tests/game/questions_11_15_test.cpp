@@ -473,7 +473,7 @@ TEST_F(Wreath, WithTheLastLifeTheWreathStaysOnTheDoor) {
 TEST_F(Wreath, DropsThatCostNothing) {
   startRunAt("Question13");
   // The wreath beside the door.
-  dragWreathTo(400, 270);
+  dragWreathTo(400, 200);
   EXPECT_EQ(wreath()["x"], 400) << "it stays where it was dropped";
   // The nail on the lower door, then in the open: it stays each time.
   dragNailTo(240, 262);
@@ -836,7 +836,7 @@ TEST_F(Presents, TwoPrimariesAreNotEnoughAndAWrongOneDoesNotCountForTheThird) {
   startRunAt("Question15");
   dragIn("Blue");
   dragIn("Red");
-  dragIn("Orange");
+  dragIn("Green");
   game.run("wait 300");
   const json d = dump();
   EXPECT_EQ(d["scene"], "Question15");

@@ -298,8 +298,8 @@ struct MittenPlace {
   bool left;
 };
 const std::vector<MittenPlace> kMittenPlaces = {
-    {60, 110, true},   {152, 110, false}, {244, 110, false}, {336, 110, true},  {428, 110, false},
-    {60, 214, false},  {152, 214, false}, {244, 214, true},  {336, 214, false}, {428, 214, false},
+    {60, 103, true},   {152, 103, false}, {244, 103, false}, {336, 103, true},  {428, 103, false},
+    {60, 207, false},  {152, 207, false}, {244, 207, true},  {336, 207, false}, {428, 207, false},
 };
 
 class Mittens : public QuestionsSixteenToTwenty {
@@ -341,7 +341,7 @@ TEST_F(Mittens, TenMittensInTwoRowsTheHalfTurnedOnesShowTurned) {
   EXPECT_EQ(objectsShowing(d, "Mitten.png").size(), 10u);
   for (const MittenPlace& p : kMittenPlaces) {
     const json m = mittenAt(p);
-    const bool halfTurned = (p.x == 336 && p.y == 110) || (p.x == 244 && p.y == 214);
+    const bool halfTurned = (p.x == 336 && p.y == 103) || (p.x == 244 && p.y == 207);
     EXPECT_EQ(std::abs(m["rotation"].get<float>()), halfTurned ? 180 : 0) << p.x << ", " << p.y;
     EXPECT_EQ(m["alpha"], 1);
   }

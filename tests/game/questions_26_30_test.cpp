@@ -237,7 +237,7 @@ struct SlotPlace {
   float x, y;
 };
 constexpr SlotPlace kSlots[] = {{50, 120}, {144, 120}, {238, 120}, {332, 120}, {426, 120},
-                                {97, 235}, {191, 235}, {285, 235}, {379, 235}};
+                                {97, 235}, {191, 235}, {285, 235}, {376, 235}};
 
 class ReindeerOrder : public QuestionsTwentySixToThirty {
  protected:
@@ -340,13 +340,13 @@ TEST_F(ReindeerOrder, TwoCardsSwapPlacesIn300msAndLoseTheirTint) {
   game.run("wait 150");
   const SlotPlace midway = cardOf("Rudolph");
   EXPECT_GT(midway.x, 50 + 10) << "on its way";
-  EXPECT_LT(midway.x, 379 + 40);
+  EXPECT_LT(midway.x, 376 + 40);
   game.run("wait 170");
   EXPECT_EQ(tintOf("Rudolph"), kWhite);
   EXPECT_EQ(tintOf("Cupid"), kWhite);
   game.run("wait 250");  // the heads' flash is over
   const SlotPlace rudolph = cardOf("Rudolph"), cupid = cardOf("Cupid");
-  EXPECT_NEAR(rudolph.x, 379, 0.5);
+  EXPECT_NEAR(rudolph.x, 376, 0.5);
   EXPECT_NEAR(rudolph.y, 235, 0.5);
   EXPECT_NEAR(cupid.x, 50, 0.5);
   EXPECT_NEAR(cupid.y, 120, 0.5);

@@ -202,12 +202,12 @@ TEST_F(GrowTheTree, SeedsInTheWaterThenTheWordOnTheTreeThenTheCaneMoveOn) {
 
 TEST_F(GrowTheTree, DraggedThingsKeepTheirGripAndAreNeverHeldOnScreen) {
   // Taken 10 units left of and 5 above the seeds' centre, and let go past the right edge of the screen.
-  game.run("drag 90 175 475 300");
+  game.run("drag 90 175 475 150");
   json seeds = find("Seeds.png");
   EXPECT_EQ(seeds["x"], 485);
-  EXPECT_EQ(seeds["y"], 305);
+  EXPECT_EQ(seeds["y"], 155);
   // Back into view the same way: dropped anywhere but on the glass, the seeds just lie there.
-  game.run("drag 480 300 60 260\nwait 300");
+  game.run("drag 480 150 60 260\nwait 300");
   seeds = find("Seeds.png");
   EXPECT_EQ(seeds["x"], 65);
   EXPECT_EQ(seeds["y"], 265);

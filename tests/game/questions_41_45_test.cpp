@@ -318,9 +318,9 @@ class CabinLights : public LastQuestions {
   struct Place {
     float x, y;
   };
-  // Two rows of four, over the cabin centred at (240, 170).
-  static constexpr Place kWindows[8] = {{110, 178}, {197, 178}, {283, 178}, {370, 178},
-                                        {110, 232}, {197, 232}, {283, 232}, {370, 232}};
+  // Two rows of four, over the cabin centred at (240, 163).
+  static constexpr Place kWindows[8] = {{110, 171}, {197, 171}, {283, 171}, {370, 171},
+                                        {110, 225}, {197, 225}, {283, 225}, {370, 225}};
 
   void touchWindow(int i) { game.run("tap " + at(kWindows[i].x, kWindows[i].y)); }
   // Whether the window at place i shows lit (true), dark (false).
@@ -336,7 +336,7 @@ TEST_F(CabinLights, EightLitWindowsInTwoRowsOverTheCabin) {
   const json cabin = objectShowing(d, "LogCabin_house.png");
   ASSERT_FALSE(cabin.is_null());
   EXPECT_EQ(cabin["x"], 240);
-  EXPECT_EQ(cabin["y"], 170);
+  EXPECT_EQ(cabin["y"], 163);
   EXPECT_EQ(objectsShowing(d, "LogCabin_windowon.png").size(), 8u);
   EXPECT_TRUE(objectsShowing(d, "LogCabin_windowoff.png").empty());
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(isLit(d, i)) << "window " << i;
