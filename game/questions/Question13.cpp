@@ -53,9 +53,15 @@ class Question13 : public QuestionScene {
   }
 
  private:
-  // On the upper door the nail goes in and only its head shows; anywhere else it stays where it was dropped.
+  // On the upper door the nail goes in and only its head shows; anywhere else it stays where it was dropped. It
+  // goes in where its head will show, at its centre: the whole zone lies on the drawn door, so a nail whose end
+  // merely touches the zone from beside the door stays out, and the wreath never hangs beside the door.
   void onNailDropped() {
-    if (!helperfunctions::hitTestObjects(nail_, zone_)) return;
+    const eng::Bounds zone = zone_->contentBounds();
+    const eng::Bounds nail = nail_->contentBounds();
+    if (nail.centerX() < zone.xMin || nail.centerX() > zone.xMax || nail.centerY() < zone.yMin ||
+        nail.centerY() > zone.yMax)
+      return;
     nail_->clearTouchHandler();
     head_ = eng::newImage(view, "WreathNailHead.png", kHeadW, kHeadH);
     head_->x = nail_->x;

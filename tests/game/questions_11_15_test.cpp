@@ -1,6 +1,7 @@
 // Questions 11 to 15 played through the command protocol, as a player would: taps, rubs and drags where the
 // objects are on screen, read back from the dump.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -524,6 +525,51 @@ TEST_F(Wreath, TheNailLiesAtANewHeightAtEveryEntryAlsoAfterAContinue) {
     setGameLives(1);
   }
   EXPECT_GE(heights.size(), 3u);
+}
+
+// The nail goes in where its head will show, and only on the door: the zone's every corner lies on the drawn
+// door, and a nail that only reaches the zone with its end, its middle beside the door, stays out.
+TEST_F(Wreath, TheNailGoesInOnlyWhereTheDoorIsDrawn) {
+  struct Case {
+    float x, y;
+    bool drivenIn;
+  };
+  const Case cases[] = {
+      {160, 125, false},  // its right end over the zone's left edge (185), its middle beside the door (174)
+      {320, 125, false},  // its left end over the zone's right edge (295), beside the door (306)
+      {240, 188, false},  // its upper side over the zone's bottom edge (175), low on the door
+      {186, 76, true},    // the zone's corners
+      {294, 76, true},
+      {186, 174, true},
+      {294, 174, true},
+  };
+  // The door picture, 132 x 221, at (240, 180): where it is opaque, the door is drawn.
+  SDL_Surface* door = IMG_Load(eng::platform::assetPath("WreathDoor.png").c_str());
+  ASSERT_NE(door, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(door, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(door);
+  ASSERT_NE(rgba, nullptr);
+  const auto drawnAt = [rgba](float x, float y) {
+    const int px = static_cast<int>(x - (240 - 66)), py = static_cast<int>(y - (180 - 110.5f));
+    if (px < 0 || py < 0 || px >= rgba->w || py >= rgba->h) return false;
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + py * rgba->pitch;
+    return row[px * 4 + 3] > 200;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "nail let go at " << c.x << ", " << c.y);
+    startRunAt("Question13");
+    dragNailTo(c.x, c.y);
+    const json d = dump();
+    const json h = objectShowing(d, "WreathNailHead.png");
+    EXPECT_EQ(!h.is_null(), c.drivenIn);
+    EXPECT_EQ(heard(d, "click"), c.drivenIn);
+    if (h.is_null()) {
+      EXPECT_NEAR(nail()["x"].get<float>(), c.x, 0.01) << "it stays where it was dropped";
+      continue;
+    }
+    EXPECT_TRUE(drawnAt(h["x"], h["y"])) << "the head shows on the door";
+  }
+  SDL_FreeSurface(rgba);
 }
 
 // ---------------- Question 14 ----------------
