@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr float kWordX = 190, kWordW = 80, kWordH = 35;  // over the word "snowman"
+// Over the word "snowman" as the title draws it, a little wider than the letters so that their ends, drawn at
+// any screen's density, still fall inside.
+constexpr float kWordMargin = 3, kWordH = 35;
 constexpr float kLargeX = 240, kLargeY = 215;
 constexpr float kMediumStartX = 120, kSmallStartX = 360, kBallStartY = 215;
 constexpr float kMediumOnLarge = 55;  // the medium ball's centre above the large one's, once stacked
@@ -37,8 +39,9 @@ constexpr std::array<PartSpec, kPartCount> kParts = {{
 
 class Question22 : public QuestionScene {
  public:
-  Question22() : QuestionScene({.number = 22, .title = "Build a snowman right side first!", .titleWidth = 360}) {
-    word_ = addHotSpot(kWordX, questionTitlePosition, kWordW, kWordH, [this] { onWord(); });
+  Question22() : QuestionScene({.number = 22, .title = "Build a snowman right to left!", .titleWidth = 360}) {
+    const eng::Bounds word = titleWordBox("snowman");
+    word_ = addHotSpot(word.centerX(), word.centerY(), word.width() + 2 * kWordMargin, kWordH, [this] { onWord(); });
 
     large_ = newBall("SnowmanLarge.png", 98, 100, kLargeX);
     parts_[kLeftArm] = newPart(kLeftArm);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,28 @@ eng::Rect* QuestionScene::addHotSpot(float x, float y, float w, float h, std::fu
     });
   }
   return spot;
+}
+
+eng::Bounds QuestionScene::titleWordBox(const std::string& words) const {
+  const auto measure = [this](const std::string& s) {
+    return eng::Text({.text = s, .font = title->font(), .fontSize = title->fontSize()}).width();
+  };
+  const std::vector<std::string>& lines = title->lines();
+  const float boxLeft = title->x - title->anchorX * title->width();
+  const float boxTop = title->y - title->anchorY * title->height();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t at = lines[i].find(words);
+    if (at == std::string::npos) continue;
+    float left = boxLeft;
+    const float spare = title->width() - measure(lines[i]);
+    if (title->align() == eng::Align::Center) left += spare / 2;
+    if (title->align() == eng::Align::Right) left += spare;
+    // Up to the end of the words and back by their width, so the blank before them is not counted.
+    const float end = left + measure(lines[i].substr(0, at + words.size()));
+    const float top = boxTop + title->lineHeight() * static_cast<float>(i);
+    return {end - measure(words), top, end, top + title->lineHeight()};
+  }
+  return {};
 }
 
 eng::Rect* QuestionScene::whiteOut(eng::Group* parent) {

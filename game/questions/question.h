@@ -67,6 +67,9 @@ class QuestionScene : public eng::Scene {
   eng::Rect* addTouchShield();
   // Invisible hit-testable rectangle (centre x, y) taking touches meant for a spot; the handler runs on began.
   eng::Rect* addHotSpot(float x, float y, float w, float h, std::function<void()> onTouch);
+  // The box where the title draws the first line that holds these words, from the start of the words to their
+  // end and as high as the line, in the scene's own coordinates; an empty box where no line holds them.
+  eng::Bounds titleWordBox(const std::string& words) const;
   // A white full-screen rectangle fading from opaque to transparent in 1000 ms, then removed. In the scene
   // (parent = view) or on the stage, over the next scene (parent = nullptr).
   eng::Rect* whiteOut(eng::Group* parent);

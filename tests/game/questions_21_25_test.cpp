@@ -1,6 +1,7 @@
 // Questions 21 to 25 played through the command protocol, as a player would: drags, taps and shakes where the
 // objects are on screen, read back from the dump.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "eng.h"
 #include "question_fixture.h"
 #include "questions/BellPhysics.h"
 
@@ -199,11 +201,64 @@ TEST_F(Question21, InAMirrorRunTheClipsAreMirroredToo) {
   EXPECT_EQ(scene(), "Question22");
 }
 
+// Colour is not the only cue between the red and the orange bulb: the red one is a drop like the tree's red
+// lights, narrowing to a point where it meets its socket, while the orange one stays round. Measured on the
+// pictures: the width of the glass 6 units above the socket's collar against its widest.
+TEST(Question21Bulbs, TheRedBulbIsADropAndTheOrangeOneRound) {
+  struct Case {
+    const char* image;
+    bool drop;
+  };
+  const Case cases[] = {{"LightRedOff.png", true}, {"LightRedOn.png", true}, {"LightOrangeOff.png", false},
+                        {"LightOrangeOn.png", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    SDL_Surface* loaded = IMG_Load(eng::platform::assetPath(c.image).c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(png, nullptr);
+    // The lit picture is the unlit one, 146 x 196 instead of 106 x 143, moved by (20, 26.5) inside its glow.
+    const bool lit = png->w == 146;
+    const int dx = lit ? 20 : 0, dy = lit ? 27 : 0;
+    // The glass, opaque and not the glow: the outline and the coloured glass are drawn solid.
+    const auto widthAt = [&](int y) {
+      int first = -1, last = -1;
+      const auto* row = static_cast<const uint8_t*>(png->pixels) + (y + dy) * png->pitch;
+      for (int x = dx; x < dx + 106; ++x) {
+        if (row[x * 4 + 3] < 250) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+      return first < 0 ? 0 : last - first + 1;
+    };
+    int widest = 0;
+    for (int y = 0; y < 80; ++y) widest = std::max(widest, widthAt(y));
+    const int nearSocket = widthAt(92 - 6);
+    SDL_FreeSurface(png);
+    ASSERT_GT(widest, 60);
+    if (c.drop) {
+      EXPECT_LT(nearSocket, widest * 4 / 10) << "it narrows to a point into its socket";
+    } else {
+      EXPECT_GT(nearSocket, widest * 55 / 100) << "still round there";
+    }
+  }
+}
+
 // ---------------- Question 22 ----------------
 
 class Question22 : public QuestionsTwentyOneToTwentyFive {
  protected:
-  void touchWord() { game.run("tap 190 35"); }  // the word "snowman" in the title
+  // The spot over the word "snowman" in the title: the one rectangle on the title's line.
+  json wordSpot() {
+    const json d = dump();
+    for (const auto& o : d["objects"])
+      if (o["kind"] == "rect" && std::abs(o["y"].get<float>() - questionTitlePosition) < 1 && o["w"].get<float>() < 200)
+        return o;
+    ADD_FAILURE() << "no spot on the title";
+    return nullptr;
+  }
+  void touchWord() { game.run("tap " + at(wordSpot())); }
   void stackMedium() { dragFrom(objectShowing(dump(), "SnowmanMedium.png"), 240, 175); }
   void stackSmall() { dragFrom(objectShowing(dump(), "SnowmanSmall.png"), 240, 125); }
   void buildTheBalls() {
@@ -237,6 +292,62 @@ class Question22 : public QuestionsTwentyOneToTwentyFive {
     game.run("tap " + at(o["x"].get<float>(), o["y"].get<float>() + (arm ? 10.0f : 0.0f)));
   }
 };
+
+// The title asks for the snowman from right to left, and the spot takes a touch anywhere on "snowman" as the
+// title draws it: measured on a screenshot, from the red of the title's letters.
+TEST_F(Question22, TheTitleAsksForRightToLeftAndTheWholeWordSnowmanGivesTheBall) {
+  startRunAt("Question22");
+  EXPECT_FALSE(objectShowing(dump(), "Build a snowman right to left!").is_null());
+  const std::string shot = game.documentsDir() + "/question22.png";
+  game.run("screenshot " + shot);
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(png, nullptr);
+  const float unit = static_cast<float>(png->w) / WIDTH;  // pixels per content unit on this 3:2 screen
+  const auto titleRed = [png](int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(png->pixels) + y * png->pitch + x * 4;
+    return p[0] > 150 && p[1] < 90 && p[2] < 90;
+  };
+  // The columns of the title's line that hold red, grouped into words where a gap wider than between letters opens.
+  const int top = static_cast<int>(15 * unit), bottom = static_cast<int>(55 * unit);
+  struct Run {
+    int left, right, top, bottom;
+  };
+  std::vector<Run> words;
+  int lastRed = -1000;
+  for (int x = 0; x < png->w; ++x) {
+    for (int y = top; y < bottom; ++y) {
+      if (!titleRed(x, y)) continue;
+      if (x - lastRed > static_cast<int>(6 * unit)) words.push_back({x, x, y, y});
+      Run& w = words.back();
+      w.right = x;
+      w.top = std::min(w.top, y);
+      w.bottom = std::max(w.bottom, y);
+      lastRed = x;
+    }
+  }
+  SDL_FreeSurface(png);
+  ASSERT_EQ(words.size(), 6u) << "Build a snowman right to left!";
+  const Run& snowman = words[2];
+  const float left = static_cast<float>(snowman.left) / unit, right = static_cast<float>(snowman.right + 1) / unit;
+  const float high = static_cast<float>(snowman.top) / unit, low = static_cast<float>(snowman.bottom + 1) / unit;
+  const Box spot = boxOf(wordSpot());
+  EXPECT_LE(spot.xMin, left);
+  EXPECT_GE(spot.xMax, right);
+  EXPECT_LE(spot.yMin, high);
+  EXPECT_GE(spot.yMax, low);
+  // Not onto the words beside it.
+  EXPECT_GT(spot.xMin, static_cast<float>(words[1].right + 1) / unit);
+  EXPECT_LT(spot.xMax, static_cast<float>(words[3].left) / unit);
+
+  // A touch on its last letter gives the first ball.
+  game.run("tap " + at(right - 1, questionTitlePosition));
+  const json d = dump();
+  EXPECT_EQ(alphaOf(d, "SnowmanLarge.png"), 1);
+  EXPECT_TRUE(heard(d, "click"));
+}
 
 TEST_F(Question22, TheWordGivesTheBallsAndTheyStackIntoASnowman) {
   startRunAt("Question22");
