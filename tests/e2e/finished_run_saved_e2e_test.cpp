@@ -62,7 +62,7 @@ TEST(FinishedRunSaved, ALostRunKeepsItsRankAndCoinsWhenTheGameIsKilledOnTheGameO
     ASSERT_EQ(game.dump()["scene"], "gameover");
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
   }
-  const json save = saveAtNextStart(docs);
+  json save = saveAtNextStart(docs);  // not const: a key the save lacks reads as null
   EXPECT_EQ(save["RankF"], 1);
   EXPECT_EQ(save["PlayerCurrency"], 30);
   EXPECT_EQ(save["LifetimeCurrency"], 30);
@@ -82,7 +82,7 @@ TEST(FinishedRunSaved, AFinishedNormalRunKeepsItsRecordRankModeAndCoins) {
     ASSERT_EQ(game.dump()["scene"], "gamecomplete");
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
   }
-  const json save = saveAtNextStart(docs);
+  json save = saveAtNextStart(docs);  // not const: a key the save lacks reads as null
   ASSERT_TRUE(save["BestTime40"].is_number());
   EXPECT_GE(save["BestTime40"].get<int>(), 290);
   EXPECT_LE(save["BestTime40"].get<int>(), 300);
@@ -102,7 +102,7 @@ TEST(FinishedRunSaved, AnEnduranceRunEndedWithNoContinueKeepsItsScore) {
     game.run("wait 200");
     ASSERT_EQ(game.dump()["scene"], "gamecomplete");
   }
-  const json save = saveAtNextStart(docs);
+  json save = saveAtNextStart(docs);  // not const: a key the save lacks reads as null
   EXPECT_EQ(save["BestScoreEndurance"], 12);
   EXPECT_EQ(save["PlayerCurrency"], 120);
 }
