@@ -156,6 +156,7 @@ bool setUpSdl(const Options& o) {
   // Headless, the renderer waits for the first screenshot: most runs never take one, and making it is most of the
   // cost of starting a run.
   if (!o.headless && !createRenderer()) return false;
+  if (!o.headless) watchWindowSystem(s.window);
   updateScreenPixels();
   return true;
 }
@@ -188,6 +189,7 @@ void tearDownSdl() {
   detail::setRenderer(nullptr);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
+  settleWindowSystem();
   s.renderer = nullptr;
   s.window = nullptr;
   if (gSdlUp) {
@@ -294,6 +296,9 @@ void handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       handleWindowEvent(e.window);
       break;
+    case SDL_SYSWMEVENT:
+      impl::noteWindowSystemEvent(e.syswm.msg);
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (gTouch.kind != TouchSource::None) break;
@@ -350,7 +355,8 @@ void windowLoop() {
   while (!s.quitting) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    if (impl::gSignalled) {
+    // A signal, or the window destroyed from outside: the game ends as a close ends it, the save written first.
+    if (impl::gSignalled || impl::windowSystemLost()) {
       impl::sendAppEvent(AppEvent::Exit);
       s.quitting = true;
     }

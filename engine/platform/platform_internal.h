@@ -55,6 +55,15 @@ bool createRenderer();
 // The renderer's drawable size, told to the display layer.
 void updateScreenPixels();
 
+// The window system (window_system.cpp): watches the window once it is made, so that the window destroyed from
+// outside or the display going away ends the game as a close does; says whether a window manager runs.
+void watchWindowSystem(SDL_Window* window);
+void noteWindowSystemEvent(const SDL_SysWMmsg* msg);
+bool windowSystemLost();
+// Lets the errors about a lost window arrive while they are still taken as such (before SDL closes the display).
+void settleWindowSystem();
+bool hasWindowManager();
+
 // Window pixels to content units as seen on screen: the inverse of the letterbox.
 Point pixelsToContent(float px, float py);
 
