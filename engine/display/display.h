@@ -295,11 +295,25 @@ struct Screen {
   float maxVisibleX = 480, maxVisibleY = 320;         // bottom-right of what is visible
   float scale = 1;                                    // device pixels per content unit
   int pixelWidth = 480, pixelHeight = 320;            // the window's drawable size
+  float left = 0, top = 0;  // where the visible area's top-left corner lies in the window, in pixels
 };
 const Screen& screen();
-// Letterbox metrics for a drawable of the given pixel size (pure; also used by tests).
+// Letterbox metrics for a drawable of the given pixel size (pure; also used by tests). The visible area then fills
+// the window.
 Screen computeScreen(int pixelWidth, int pixelHeight);
+// The same visible area in a window that has changed size (pure): everything placed against its edges stays
+// right, so the area is only scaled to fit the new window and centred in it, and the window's extra space shows
+// the backdrop. A window of no size (minimised) keeps the screen as it was.
+Screen resizedScreen(const Screen& before, int pixelWidth, int pixelHeight);
+// At launch: the visible area is fixed from the window's first size.
 void setScreenPixels(int pixelWidth, int pixelHeight);
+// After a resize (or full screen): the visible area stays, scaled and centred (resizedScreen).
+void resizeScreenPixels(int pixelWidth, int pixelHeight);
+// The visible area's rectangle in the window, in whole pixels.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+PixelRect visiblePixels(const Screen& s);
 // The image file a given scale factor picks for a base name: "Name.png", "Name@2x.png" or "Name@4x.png".
 std::string imageVariant(const std::string& file, float scale);
 // The files to try for that picture, best first: the variant the scale picks, then the other densities, the

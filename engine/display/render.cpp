@@ -509,8 +509,8 @@ void drawBackdrop(SDL_Renderer* renderer) {
   };
   const Screen& sc = screen();
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const float contentTop = std::clamp(-sc.minVisibleY * sc.scale, 0.0f, fh);
-  const float contentBottom = std::clamp((sc.height - sc.minVisibleY) * sc.scale, contentTop, fh);
+  const float contentTop = std::clamp(sc.top - sc.minVisibleY * sc.scale, 0.0f, fh);
+  const float contentBottom = std::clamp(sc.top + (sc.height - sc.minVisibleY) * sc.scale, contentTop, fh);
   const SDL_Color top = colour(b.top), bottom = colour(b.bottom);
   const SDL_Vertex v[8] = {{{0, 0}, top, {0, 0}},           {{fw, 0}, top, {0, 0}},
                            {{fw, contentTop}, top, {0, 0}}, {{0, contentTop}, top, {0, 0}},
@@ -568,11 +568,16 @@ void renderFrame(SDL_Renderer* renderer) {
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   const Screen& sc = screen();
-  const Affine contentToPixels{sc.scale, 0, 0, sc.scale, -sc.minVisibleX * sc.scale, -sc.minVisibleY * sc.scale};
+  const Affine contentToPixels{sc.scale, 0, 0, sc.scale, sc.left - sc.minVisibleX * sc.scale,
+                               sc.top - sc.minVisibleY * sc.scale};
+  // Nothing is drawn beyond the visible area: after a resize the window's extra space shows only the backdrop,
+  // never what lies off screen.
+  const PixelRect visible = visiblePixels(sc);
   // The backdrop fills the whole window, the bands beyond the backgrounds included; the content is drawn over it.
   // Under a background that covers the window it would never show: then it is left out.
   int w = 0, h = 0;
-  const bool covered = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+  const bool covered = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && visible.x == 0 && visible.y == 0 &&
+                       visible.w == w && visible.h == h &&
                        firstDrawn(stage(), contentToPixels, 1, static_cast<float>(w), static_cast<float>(h)) ==
                            FirstDrawn::Covers;
   if (!covered) {
@@ -580,8 +585,11 @@ void renderFrame(SDL_Renderer* renderer) {
     SDL_RenderClear(renderer);
     drawBackdrop(renderer);
   }
+  s.clips.push_back(SDL_Rect{visible.x, visible.y, visible.w, visible.h});
+  setClip(s.clips.back());
   drawObject(stage(), contentToPixels, 1);
   drawObject(overlay(), contentToPixels, 1);
+  s.clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
   sweepTextRasters();
   letTheDriverFreeDestroyedTextures();

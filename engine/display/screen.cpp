@@ -1,6 +1,7 @@
 // The letterbox: the 480 x 320 content area scaled uniformly into the window and centred in it.
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/display.h"
 
@@ -31,9 +32,34 @@ Screen computeScreen(int pixelWidth, int pixelHeight) {
   return s;
 }
 
+Screen resizedScreen(const Screen& before, int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return before;
+  Screen s = before;
+  const float visibleWidth = before.maxVisibleX - before.minVisibleX;
+  const float visibleHeight = before.maxVisibleY - before.minVisibleY;
+  s.pixelWidth = pixelWidth;
+  s.pixelHeight = pixelHeight;
+  s.scale = std::min(static_cast<float>(pixelWidth) / visibleWidth, static_cast<float>(pixelHeight) / visibleHeight);
+  s.left = (static_cast<float>(pixelWidth) - visibleWidth * s.scale) / 2;
+  s.top = (static_cast<float>(pixelHeight) - visibleHeight * s.scale) / 2;
+  return s;
+}
+
+PixelRect visiblePixels(const Screen& s) {
+  const auto edge = [](float v, int most) { return std::clamp(static_cast<int>(std::lround(v)), 0, most); };
+  const int x0 = edge(s.left, s.pixelWidth), y0 = edge(s.top, s.pixelHeight);
+  const int x1 = edge(s.left + (s.maxVisibleX - s.minVisibleX) * s.scale, s.pixelWidth);
+  const int y1 = edge(s.top + (s.maxVisibleY - s.minVisibleY) * s.scale, s.pixelHeight);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 const Screen& screen() { return current(); }
 
 void setScreenPixels(int pixelWidth, int pixelHeight) { current() = computeScreen(pixelWidth, pixelHeight); }
+
+void resizeScreenPixels(int pixelWidth, int pixelHeight) {
+  current() = resizedScreen(current(), pixelWidth, pixelHeight);
+}
 
 namespace {
 

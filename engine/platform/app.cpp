@@ -102,16 +102,31 @@ void stepOnce() {
   if (!state().suspended) step();
 }
 
-void updateScreenPixels() {
+void updateScreenPixels(ScreenChange change) {
   AppState& s = state();
   int w = s.options.width, h = s.options.height;
   if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &w, &h);
-  if (w > 0 && h > 0) setScreenPixels(w, h);
+  if (w <= 0 || h <= 0) return;
+  if (change == ScreenChange::Launch) {
+    setScreenPixels(w, h);
+  } else {
+    resizeScreenPixels(w, h);
+  }
 }
 
 Point pixelsToContent(float px, float py) {
   const Screen& sc = screen();
-  return Point{px / sc.scale + sc.minVisibleX, py / sc.scale + sc.minVisibleY};
+  return Point{(px - sc.left) / sc.scale + sc.minVisibleX, (py - sc.top) / sc.scale + sc.minVisibleY};
+}
+
+std::optional<Point> touchPoint(Phase phase, float px, float py) {
+  const Screen& sc = screen();
+  Point p = pixelsToContent(px, py);
+  const bool inside = p.x >= sc.minVisibleX && p.x <= sc.maxVisibleX && p.y >= sc.minVisibleY && p.y <= sc.maxVisibleY;
+  if (phase == Phase::Began && !inside) return std::nullopt;
+  p.x = std::clamp(p.x, sc.minVisibleX, sc.maxVisibleX);
+  p.y = std::clamp(p.y, sc.minVisibleY, sc.maxVisibleY);
+  return p;
 }
 
 bool setUpSdl(const Options& o) {
@@ -157,7 +172,7 @@ bool setUpSdl(const Options& o) {
   // cost of starting a run.
   if (!o.headless && !createRenderer()) return false;
   if (!o.headless) watchWindowSystem(s.window);
-  updateScreenPixels();
+  updateScreenPixels(ScreenChange::Launch);
   return true;
 }
 
@@ -215,21 +230,25 @@ struct TouchSource {
 };
 TouchSource gTouch;
 
-void touchAtWindowPoint(Phase phase, int wx, int wy) {
+// False when a touch would begin outside the picture (in the backdrop around it): it is not a touch at all.
+bool touchAtPixel(Phase phase, float px, float py) {
+  const std::optional<Point> p = impl::touchPoint(phase, px, py);
+  if (p) injectTouch(phase, p->x, p->y);
+  return p.has_value();
+}
+
+bool touchAtWindowPoint(Phase phase, int wx, int wy) {
   // Mouse positions are in window units; the renderer draws in pixels (more of them on a dense screen).
   int ww = 1, wh = 1;
   SDL_GetWindowSize(state().window, &ww, &wh);
   const Screen& sc = screen();
-  float px = static_cast<float>(wx) * sc.pixelWidth / std::max(1, ww);
-  float py = static_cast<float>(wy) * sc.pixelHeight / std::max(1, wh);
-  Point p = impl::pixelsToContent(px, py);
-  injectTouch(phase, p.x, p.y);
+  return touchAtPixel(phase, static_cast<float>(wx) * sc.pixelWidth / std::max(1, ww),
+                      static_cast<float>(wy) * sc.pixelHeight / std::max(1, wh));
 }
 
-void touchAtFinger(Phase phase, float nx, float ny) {
+bool touchAtFinger(Phase phase, float nx, float ny) {
   const Screen& sc = screen();
-  Point p = impl::pixelsToContent(nx * sc.pixelWidth, ny * sc.pixelHeight);
-  injectTouch(phase, p.x, p.y);
+  return touchAtPixel(phase, nx * sc.pixelWidth, ny * sc.pixelHeight);
 }
 
 void cancelActiveTouch() {
@@ -244,7 +263,7 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-      impl::updateScreenPixels();
+      impl::updateScreenPixels(impl::ScreenChange::Resize);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -260,6 +279,31 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
     default:
       break;
   }
+}
+
+// A window manager makes the window cover its display and gives it back afterwards. With none, asking SDL for
+// that only makes SDL draw for the whole display into the unchanged window (cropped, off-centre, and a second F11
+// does not undo it), so the window is moved and sized over the display by hand, and put back where it was.
+void setWindowFullScreen(bool on) {
+  AppState& s = state();
+  if (impl::hasWindowManager()) {
+    SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    SDL_GetWindowPosition(s.window, &s.windowedRect.x, &s.windowedRect.y);
+    SDL_GetWindowSize(s.window, &s.windowedRect.w, &s.windowedRect.h);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &display) == 0) {
+      SDL_SetWindowBordered(s.window, SDL_FALSE);
+      SDL_SetWindowPosition(s.window, display.x, display.y);
+      SDL_SetWindowSize(s.window, display.w, display.h);
+    }
+  } else if (s.windowedRect.w > 0 && s.windowedRect.h > 0) {
+    SDL_SetWindowSize(s.window, s.windowedRect.w, s.windowedRect.h);
+    SDL_SetWindowPosition(s.window, s.windowedRect.x, s.windowedRect.y);
+    SDL_SetWindowBordered(s.window, SDL_TRUE);
+  }
+  SDL_RaiseWindow(s.window);
+  impl::updateScreenPixels(impl::ScreenChange::Resize);
 }
 
 const char* keyName(SDL_Keycode k) {
@@ -302,8 +346,7 @@ void handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (gTouch.kind != TouchSource::None) break;
-      gTouch.kind = TouchSource::Mouse;
-      touchAtWindowPoint(Phase::Began, e.button.x, e.button.y);
+      if (touchAtWindowPoint(Phase::Began, e.button.x, e.button.y)) gTouch.kind = TouchSource::Mouse;
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || gTouch.kind != TouchSource::Mouse) break;
@@ -317,8 +360,7 @@ void handleEvent(const SDL_Event& e) {
       break;
     case SDL_FINGERDOWN:
       if (gTouch.kind != TouchSource::None) break;
-      gTouch = {TouchSource::Finger, e.tfinger.fingerId};
-      touchAtFinger(Phase::Began, e.tfinger.x, e.tfinger.y);
+      if (touchAtFinger(Phase::Began, e.tfinger.x, e.tfinger.y)) gTouch = {TouchSource::Finger, e.tfinger.fingerId};
       break;
     case SDL_FINGERMOTION:
       if (gTouch.kind != TouchSource::Finger || gTouch.finger != e.tfinger.fingerId) break;
@@ -496,6 +538,14 @@ void requestExit() {
 
 void setStatusBarHidden(bool) {}
 
+void resizeWindow(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  AppState& s = state();
+  if (s.window) SDL_SetWindowSize(s.window, pixelWidth, pixelHeight);
+  // A window tells its new size by an event; the headless screen takes it now.
+  if (isHeadless() || !s.window) resizeScreenPixels(pixelWidth, pixelHeight);
+}
+
 void pressKey(const std::string& rawName) {
   std::string name;
   for (char c : rawName) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -513,10 +563,7 @@ void pressKey(const std::string& rawName) {
     impl::closeHelp();
   } else if (name == "F11") {
     s.fullScreen = !s.fullScreen;
-    if (s.window && !isHeadless()) {
-      SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      impl::updateScreenPixels();
-    }
+    if (s.window && !isHeadless()) setWindowFullScreen(s.fullScreen);
   }
 }
 

@@ -97,6 +97,10 @@ std::string jsonString(const std::string& s);
 // overlay, "F11" toggles full screen. The protocol's `key NAME` presses one.
 void pressKey(const std::string& name);
 
+// Resizes the window (headless: the screen) to this many pixels, as a player dragging its edge does. The visible
+// area stays as it was at launch, scaled to fit and centred; the window's extra space shows the backdrop.
+void resizeWindow(int pixelWidth, int pixelHeight);
+
 // Screenshot of the current frame at the window's size, as the player sees it.
 bool screenshot(const std::string& pngPath);
 

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
+#include "input/input.h"
 #include "platform/platform.h"
 
 namespace eng::platform::impl {
@@ -19,6 +21,8 @@ struct AppState {
   SDL_Renderer* renderer = nullptr;  // headless: made by the first screenshot
   bool vsync = false;
   bool fullScreen = false;
+  // Where the window was before it went full screen by hand (no window manager to do it): F11 puts it back.
+  SDL_Rect windowedRect{0, 0, 0, 0};
 
   bool suspended = false;
   bool exitSent = false;
@@ -52,8 +56,10 @@ void tearDownSdl();
 // The renderer for the window, made now if there is none yet (a headless run makes it for its first screenshot).
 // False, with SDL's error set, when it cannot be made.
 bool createRenderer();
-// The renderer's drawable size, told to the display layer.
-void updateScreenPixels();
+// The renderer's drawable size, told to the display layer: at launch it fixes the visible area; after a resize the
+// same area is scaled and centred in the window (eng::resizedScreen).
+enum class ScreenChange { Launch, Resize };
+void updateScreenPixels(ScreenChange change);
 
 // The window system (window_system.cpp): watches the window once it is made, so that the window destroyed from
 // outside or the display going away ends the game as a close does; says whether a window manager runs.
@@ -66,6 +72,10 @@ bool hasWindowManager();
 
 // Window pixels to content units as seen on screen: the inverse of the letterbox.
 Point pixelsToContent(float px, float py);
+// Where a touch at a window pixel lands, in content units: one that would begin outside the visible area (in the
+// backdrop around the picture after a resize) is no touch (nullopt); later phases are held to the area's edges,
+// as a finger is held to a phone's screen.
+std::optional<Point> touchPoint(Phase phase, float px, float py);
 
 // Reads a whole file; false when it cannot be opened.
 bool readFile(const std::string& path, std::string& out);
