@@ -117,7 +117,9 @@ TEST_P(ResizedWindow, KeepsTheVisibleAreaWithItsEdgeButtonsAndShowsTheBackdropAr
       EXPECT_TRUE(is.plainRow(y, static_cast<int>(std::ceil(left + visibleW * k)) + 1, r.w)) << "right band, row " << y;
     }
     const bool inBand = y < top - 1 || y > top + visibleH * k + 1;
-    if (inBand) EXPECT_TRUE(is.plainRow(y, 0, r.w)) << "band row " << y;
+    if (inBand) {
+      EXPECT_TRUE(is.plainRow(y, 0, r.w)) << "band row " << y;
+    }
   }
 
   // The answer button is drawn where the same spot of the visible area now lies, against the picture's edges.
@@ -139,8 +141,12 @@ TEST_P(ResizedWindow, KeepsTheVisibleAreaWithItsEdgeButtonsAndShowsTheBackdropAr
   const json d = game.dump();
   ASSERT_EQ(d["alerts"].size(), 1u) << "the answer button took the touch";
   EXPECT_EQ(d["alerts"][0]["title"], "Get Answer?");
-  if (left >= 2) EXPECT_FALSE(eng::platform::impl::touchPoint(eng::Phase::Began, 1, static_cast<float>(py)));
-  if (top >= 2) EXPECT_FALSE(eng::platform::impl::touchPoint(eng::Phase::Began, static_cast<float>(px), 1));
+  if (left >= 2) {
+    EXPECT_FALSE(eng::platform::impl::touchPoint(eng::Phase::Began, 1, static_cast<float>(py)));
+  }
+  if (top >= 2) {
+    EXPECT_FALSE(eng::platform::impl::touchPoint(eng::Phase::Began, static_cast<float>(px), 1));
+  }
   EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
 
