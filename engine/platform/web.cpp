@@ -81,7 +81,8 @@ void takeInput() {
     if (e.type == SDL_WINDOWEVENT) {
       const auto w = e.window.event;
       if (!gPage.protocol && (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED)) {
-        impl::updateScreenPixels();
+        // The page lays its picture out afresh for the new canvas, as it did at launch.
+        impl::updateScreenPixels(impl::ScreenChange::Launch);
       }
       continue;
     }
