@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -138,22 +140,28 @@ class DisplayObject {
   template <class T>
   T& ext() {
     if (T* found = findExt<T>()) return *found;
+    // Small data lives in a slot inside the object, so giving an object its toolkit state allocates nothing.
+    if constexpr (sizeof(T) <= kExtBytes && alignof(T) <= alignof(std::max_align_t)) {
+      for (ExtSlot& s : extSlots_) {
+        if (s.type != nullptr) continue;
+        T* data = new (s.data) T();
+        s.type = &typeid(T);
+        s.destroy = [](void* p) { static_cast<T*>(p)->~T(); };
+        return *data;
+      }
+    }
     auto made = std::make_shared<T>();
     T& data = *made;
-    if (!firstExt_) {
-      firstExtType_ = std::type_index(typeid(T));
-      firstExt_ = std::move(made);
-    } else {
-      moreExt_.emplace_back(std::type_index(typeid(T)), std::move(made));
-    }
+    moreExt_.emplace_back(std::type_index(typeid(T)), std::move(made));
     return data;
   }
   template <class T>
   T* findExt() const {
-    const std::type_index type(typeid(T));
-    if (firstExt_ && firstExtType_ == type) return static_cast<T*>(firstExt_.get());
+    for (const ExtSlot& s : extSlots_)
+      if (s.type != nullptr && *s.type == typeid(T))
+        return std::launder(reinterpret_cast<T*>(const_cast<unsigned char*>(s.data)));
     for (const auto& [t, data] : moreExt_)
-      if (t == type) return static_cast<T*>(data.get());
+      if (t == std::type_index(typeid(T))) return static_cast<T*>(data.get());
     return nullptr;
   }
 
@@ -179,9 +187,14 @@ class DisplayObject {
   float brightness_ = 0;
   bool hasBrightness_ = false;
   TouchHandler touch_;
-  // Extension data: most objects carry one kind at most, kept in place; any others are looked through in turn.
-  std::type_index firstExtType_{typeid(void)};
-  std::shared_ptr<void> firstExt_;
+  // Extension data: a few small kinds in slots of the object's own, any others (or larger ones) on the heap.
+  static constexpr size_t kExtSlots = 3, kExtBytes = 64;
+  struct ExtSlot {
+    const std::type_info* type = nullptr;
+    void (*destroy)(void*) = nullptr;
+    alignas(std::max_align_t) unsigned char data[kExtBytes];
+  };
+  ExtSlot extSlots_[kExtSlots];
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> moreExt_;
   uint32_t slot_ = 0, generation_ = 0;
 };

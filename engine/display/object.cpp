@@ -85,6 +85,8 @@ DisplayObject::DisplayObject(Kind k) : kind_(k) {
 }
 
 DisplayObject::~DisplayObject() {
+  for (ExtSlot& e : extSlots_)
+    if (e.destroy != nullptr) e.destroy(e.data);
   SlotTable& t = slotTable();
   Slot& s = t.slots[slot_];
   s.object = nullptr;
