@@ -287,7 +287,8 @@ void memoryRows() {
   const double floorMb = median(floors) / 1024;
   const std::vector<double> rss = r["rssKb"].get<std::vector<double>>();
   const std::string floorText = fmt("%.0f MB", floorMb) + " bare renderer";
-  const std::string every = " (a frame every " + std::to_string(r["drawEvery"].get<int>()) + " steps)";
+  const std::string every =
+      " (a frame every " + std::to_string(r["drawEvery"].get<int>()) + " steps and at each scene's first)";
   const double first = rss.front() / 1024, last = rss.back() / 1024;
   row("memory after run 1 of 10, every scene drawn" + every, fmt("%.0f MB", first), floorText,
       fmt("%.2f ×", first / floorMb), "≤ 1.35 ×", first / floorMb <= 1.35);

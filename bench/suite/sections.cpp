@@ -29,7 +29,7 @@ double median(std::vector<double> v) {
 namespace {
 
 constexpr int kRestAfterSteps = 60;  // a scene is at rest from its first second on
-constexpr int kDrawnAfterSteps = 12;
+constexpr int kDrawnAfterSteps = 1;  // some scenes are answered a few steps after their hand-over
 
 // A scene with nothing of its own: the snowfall is all that moves.
 class SnowfallAlone : public eng::Scene {};
@@ -174,8 +174,11 @@ json memorySection(const Script& script, int runs, int drawEvery) {
     startRun(script, docs.path());
     SDL_Renderer* r = renderer();
     long steps = 0;
+    std::string drawn;
+    // Every few steps, and at the first step of each scene, so that a scene answered at once is drawn too.
     ReplayObserver drawing{.afterStep = [&] {
-      if (++steps % drawEvery == 0 && r != nullptr) {
+      if ((++steps % drawEvery == 0 || eng::currentSceneName() != drawn) && r != nullptr) {
+        drawn = eng::currentSceneName();
         drawEngineFrame(r);
         SDL_RenderPresent(r);
       }
@@ -250,8 +253,8 @@ json drawSection(const Script& script, int pairs) {
       onScene = 0;
     }
     if (eng::isChangingScene()) return;
-    // A fifth of a second in, the scene is up (the player may answer soon after); a second in, it is at rest and
-    // measured again.
+    // Once the hand-over is done the scene is up (the player may answer a few steps later); a second in, it is at
+    // rest and measured again.
     ++onScene;
     if (onScene == kDrawnAfterSteps || onScene == kRestAfterSteps) measure();
   }};
