@@ -807,24 +807,28 @@ TEST_F(Question24, AMissOnTheLastLifeStopsTheCountdownUnderTheOffer) {
 }
 
 TEST_F(Question24, TheTitleLetsTouchesThroughToTheSnowflakeBeneathIt) {
-  seedRandom(3);
-  startRunAt("Question24");
-  const json title = objectShowing(dump(), "Make a snowstorm in 15 seconds!");
-  ASSERT_FALSE(title.is_null());
-  const Box titleBox = boxOf(title);
-  for (int touch = 1; touch <= 13; ++touch) {
-    const Box f = boxOf(flake());
-    const float x = (f.xMin + f.xMax) / 2;
-    if (f.yMin < 35 && x > titleBox.xMin + 10 && x < titleBox.xMax - 10) {
-      game.run("tap " + at(x, 35));  // on the title, over the snowflake
-      const json d = dump();
-      EXPECT_EQ(d["lives"], 10) << "the touch reached the snowflake";
-      EXPECT_EQ(objectsShowing(d, "Snowflake.png").size(), static_cast<size_t>(touch + 1));
-      return;
+  // The snowflake jumps to random places: look through a few seeds for a run where it comes to rest under the
+  // title, so that the check does not hang on one seed's layout.
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    seedRandom(seed);
+    startRunAt("Question24");
+    const json title = objectShowing(dump(), "Make a snowstorm in 15 seconds!");
+    ASSERT_FALSE(title.is_null());
+    const Box titleBox = boxOf(title);
+    for (int touch = 1; touch <= 13; ++touch) {
+      const Box f = boxOf(flake());
+      const float x = (f.xMin + f.xMax) / 2;
+      if (f.yMin < 35 && x > titleBox.xMin + 10 && x < titleBox.xMax - 10) {
+        game.run("tap " + at(x, 35));  // on the title, over the snowflake
+        const json d = dump();
+        EXPECT_EQ(d["lives"], 10) << "the touch reached the snowflake (seed " << seed << ")";
+        EXPECT_EQ(objectsShowing(d, "Snowflake.png").size(), static_cast<size_t>(touch + 1)) << "seed " << seed;
+        return;
+      }
+      touchFlake();
     }
-    touchFlake();
   }
-  GTEST_SKIP() << "the snowflake never came under the title with this seed";
+  FAIL() << "in no run of seeds 1 to 40 did the snowflake come to rest under the title";
 }
 
 // ---------------- Question 25 and the bell's outline ----------------
