@@ -1,7 +1,9 @@
-// Mode selection, where every run starts: four mode icons, the locked ones dimmed and explained by an alert, an
-// open one setting up the run and changing to the first question.
+// Mode selection, where every run starts: four mode icons with their names, the locked ones dimmed under a padlock
+// and explained by an alert, the open ones over their best record; an open one sets up the run and changes to the
+// first question.
 
 #include <iterator>
+#include <string>
 
 #include "core/globals.h"
 #include "core/random.h"
@@ -18,20 +20,29 @@ constexpr eng::Color kLockedTint{128, 128, 128};
 
 struct Mode {
   const char* icon;
+  const char* name;
   const char* playerMode;
   const char* unlockKey;  // nullptr: always open
   int lives;
   bool mirror;
   const char* lockedMessage;
+  const long long* best;  // the record kept for the mode (0: none yet)
+  const char* bestUnit;   // the timed modes keep a time, Endurance a number of questions
 };
-constexpr Mode kModes[] = {
-    {"ModeNormal.png", "normal", nullptr, 10, false, ""},
-    {"ModeMirror.png", "mirror", "ModeMirror", 10, true, "Complete Normal to unlock Mirror."},
-    {"ModeSuddenDeath.png", "suddendeath", "ModeSuddenDeath", 1, false, "Complete Mirror to unlock Sudden Death."},
-    {"ModeEndurance.png", "endurance", "ModeEndurance", 10, false, "Complete Sudden Death to unlock Endurance."},
+const Mode kModes[] = {
+    {"ModeNormal.png", "Normal", "normal", nullptr, 10, false, "", &bestTime, "seconds"},
+    {"ModeMirror.png", "Mirror", "mirror", "ModeMirror", 10, true, "Complete Normal to unlock Mirror.",
+     &bestTimeMirror, "seconds"},
+    {"ModeSuddenDeath.png", "Sudden Death", "suddendeath", "ModeSuddenDeath", 1, false,
+     "Complete Mirror to unlock Sudden Death.", &bestTimeSuddenDeath, "seconds"},
+    {"ModeEndurance.png", "Endurance", "endurance", "ModeEndurance", 10, false,
+     "Complete Sudden Death to unlock Endurance.", &bestScoreEndurance, "questions"},
 };
 constexpr float kIconSize = 90, kIconSpacing = 110;
 constexpr float kBackSize = 52, kBackInset = 5;
+// Under each icon its name, and under an open mode's name its best record; a padlock on a locked icon's corner.
+constexpr float kNameBelow = 58, kNameSize = 16, kBestBelow = 75, kBestSize = 12;
+constexpr float kPadlockWidth = 30, kPadlockHeight = 36, kPadlockDx = 30, kPadlockDy = 27;
 
 // A mode is open only while its key holds exactly the number 1.
 bool isOpen(const Mode& m) { return !m.unlockKey || settings::loadNumber(m.unlockKey) == 1; }
@@ -79,7 +90,19 @@ class Pregame : public eng::Scene {
       eng::Image* icon = eng::newImage(view, mode.icon, kIconSize, kIconSize);
       icon->x = firstX + kIconSpacing * static_cast<float>(i);
       icon->y = rowY;
-      if (!isOpen(mode)) icon->setFillColor(kLockedTint);
+      const bool open = isOpen(mode);
+      if (!open) {
+        icon->setFillColor(kLockedTint);
+        eng::Image* padlock = eng::newImage(view, "Padlock.png", kPadlockWidth, kPadlockHeight);
+        padlock->x = icon->x + kPadlockDx;
+        padlock->y = icon->y + kPadlockDy;
+      }
+      eng::newText(view, {.text = mode.name, .x = icon->x, .y = rowY + kNameBelow, .font = TEXT,
+                          .fontSize = kNameSize});
+      if (open && *mode.best > 0) {
+        eng::newText(view, {.text = "Best: " + std::to_string(*mode.best) + " " + mode.bestUnit, .x = icon->x,
+                            .y = rowY + kBestBelow, .font = TEXT, .fontSize = kBestSize});
+      }
       icon->setTouchHandler([&mode](const eng::Touch& t) {
         if (t.phase == eng::Phase::Began) {
           playSound("click");

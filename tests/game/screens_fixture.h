@@ -47,6 +47,14 @@ inline std::optional<eng::Color> fillOf(const std::string& what) {
   return o ? std::optional(o->fillColor()) : std::nullopt;
 }
 
+// Every text of the dump that contains these words, bottom to top.
+inline std::vector<nlohmann::json> textsContaining(const nlohmann::json& dump, const std::string& words) {
+  std::vector<nlohmann::json> found;
+  for (const auto& o : dump["objects"])
+    if (o["text"].is_string() && o["text"].get<std::string>().find(words) != std::string::npos) found.push_back(o);
+  return found;
+}
+
 inline int countKind(const nlohmann::json& dump, const std::string& kind) {
   int n = 0;
   for (const auto& o : dump["objects"]) n += o["kind"] == kind;

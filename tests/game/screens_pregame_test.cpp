@@ -72,6 +72,84 @@ TEST_F(ModeSelection, AFreshSaveOpensOnlyNormalAndLockedModesOnlyExplainThemselv
   }
 }
 
+// Each icon carries its mode's name under it; a locked one also a padlock on its lower right, which leaves the
+// touch to the icon beneath.
+TEST_F(ModeSelection, EveryIconIsNamedAndEveryLockedOneCarriesAPadlock) {
+  launchToModeSelection();
+  const auto d = dump();
+  const char* const names[] = {"Normal", "Mirror", "Sudden Death", "Endurance"};
+  const char* const icons[] = {"ModeNormal.png", "ModeMirror.png", "ModeSuddenDeath.png", "ModeEndurance.png"};
+  const auto padlocks = objectsShowing(d, "Padlock.png");
+  ASSERT_EQ(padlocks.size(), 3u);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto icon = objectsShowing(d, icons[i]);
+    const auto name = objectsShowing(d, names[i]);
+    ASSERT_EQ(icon.size(), 1u);
+    ASSERT_EQ(name.size(), 1u);
+    const float iconX = icon[0]["x"], iconBottom = icon[0]["y"].get<float>() + icon[0]["h"].get<float>() / 2;
+    EXPECT_NEAR(name[0]["x"].get<float>(), iconX, 0.5);
+    const float nameTop = name[0]["y"].get<float>() - name[0]["h"].get<float>() / 2;
+    EXPECT_GE(nameTop, iconBottom);
+    EXPECT_LE(nameTop, iconBottom + 10);
+    EXPECT_LE(name[0]["w"].get<float>(), 110);  // never reaching under the next icon
+    // The padlock on this icon, if any: its centre on the icon's lower right quarter.
+    int onThisIcon = 0;
+    for (const auto& lock : padlocks) {
+      const float dx = lock["x"].get<float>() - iconX, dy = lock["y"].get<float>() - icon[0]["y"].get<float>();
+      if (dx > 0 && dx < 45 && dy > 0 && dy < 45) ++onThisIcon;
+    }
+    EXPECT_EQ(onThisIcon, i == 0 ? 0 : 1);
+  }
+  EXPECT_TRUE(screenstest::textsContaining(d, "Best").empty());  // no records yet
+
+  run("tap 215 212");  // the Mirror icon's padlock
+  run("wait 100");
+  ASSERT_EQ(dump()["alerts"].size(), 1u);
+  EXPECT_EQ(dump()["alerts"][0]["message"], "Complete Normal to unlock Mirror.");
+}
+
+// Under each open mode its best record, as the game keeps it: the timed modes a time, Endurance a score. A mode
+// with no record yet, or still locked, shows none.
+TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
+  saveBeforeLaunch({{"ModeMirror", 1LL},
+                    {"ModeEndurance", 1LL},
+                    {"BestTime40", 95LL},
+                    {"BestTimeMirror40", 412LL},
+                    {"BestTimeSuddenDeath40", 300LL},  // kept from a run, but the mode is locked again here
+                    {"BestScoreEndurance", 45LL}});
+  launchToModeSelection();
+  const auto d = dump();
+  struct Case {
+    const char* name;
+    const char* best;  // nullptr: no line
+  };
+  const Case cases[] = {{"Normal", "Best: 95 seconds"},
+                        {"Mirror", "Best: 412 seconds"},
+                        {"Sudden Death", nullptr},
+                        {"Endurance", "Best: 45 questions"}};
+  const auto bests = screenstest::textsContaining(d, "Best");
+  size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto name = objectsShowing(d, c.name);
+    ASSERT_EQ(name.size(), 1u);
+    const auto under = std::find_if(bests.begin(), bests.end(), [&](const nlohmann::json& b) {
+      return std::abs(b["x"].get<float>() - name[0]["x"].get<float>()) < 0.5f && b["y"] > name[0]["y"];
+    });
+    if (c.best == nullptr) {
+      EXPECT_EQ(under, bests.end());
+      continue;
+    }
+    ++expected;
+    ASSERT_NE(under, bests.end());
+    EXPECT_EQ((*under)["text"], c.best);
+    EXPECT_LE((*under)["w"].get<float>(), 110);
+    EXPECT_LE((*under)["y"].get<float>() + (*under)["h"].get<float>() / 2, 320);
+  }
+  EXPECT_EQ(bests.size(), expected);
+}
+
 TEST_F(ModeSelection, AModeKeyHoldingAnythingButOneIsLocked) {
   struct Case {
     settings::Value stored;
