@@ -11,20 +11,29 @@ constexpr eng::Color kRed{220, 0, 0};
 constexpr float kPageWidth = 470, kTextWidth = 460, kTextSize = 18;
 constexpr float kFirstTop = 50, kGap = 20, kBottomPadding = 50;
 constexpr float kBackSize = 52;
+// Where the back button would lie over the text's column, the page starts this far below the button instead, and
+// its first entry this far below the page's top: no line is ever under the button, however far it is scrolled.
+constexpr float kBelowBack = 4, kFirstTopBelowBack = 6;
 
 class Answers : public eng::Scene {
  public:
   Answers() {
     screenparts::addBackground(view);
 
-    // As high as the whole physical screen, centred; vertical scrolling only.
-    const float pageHeight = maxVisibleY - minVisibleY;
+    const float backX = maxVisibleX - kBackSize - 5, backY = kBackSize / 1.5f;
+    const float columnRight = WIDTH / 2 + kTextWidth / 2;
+    const bool backOverColumn = backX - kBackSize / 2 < columnRight;
+
+    // As high as the whole physical screen, centred, or from just below the back button down; vertical scrolling
+    // only.
+    const float pageTop = backOverColumn ? backY + kBackSize / 2 + kBelowBack : minVisibleY;
+    const float pageHeight = maxVisibleY - pageTop;
     eng::ui::ScrollView* page = eng::ui::newScrollView(
-        view, {.left = WIDTH / 2 - kPageWidth / 2, .top = HEIGHT / 2 - pageHeight / 2, .width = kPageWidth,
-               .height = pageHeight, .bottomPadding = kBottomPadding, .horizontalScrollDisabled = true});
+        view, {.left = WIDTH / 2 - kPageWidth / 2, .top = pageTop, .width = kPageWidth, .height = pageHeight,
+               .bottomPadding = kBottomPadding, .horizontalScrollDisabled = true});
 
     // Each entry starts 20 units below the bottom edge of the one before; a long entry pushes the rest down.
-    float top = kFirstTop;
+    float top = backOverColumn ? kFirstTopBelowBack : kFirstTop;
     for (size_t n = 1; n < answersList::answersText.size(); ++n) {
       eng::Text* entry = eng::newText(page->content(), {.text = answersList::answersText[n], .x = WIDTH / 2,
                                                          .y = top, .width = kTextWidth, .font = TEXT,
@@ -35,8 +44,8 @@ class Answers : public eng::Scene {
     }
 
     eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
-    back->x = maxVisibleX - kBackSize - 5;
-    back->y = kBackSize / 1.5f;
+    back->x = backX;
+    back->y = backY;
     back->setTouchHandler([](const eng::Touch& t) {
       if (t.phase == eng::Phase::Began) {
         eng::setFocus(nullptr);

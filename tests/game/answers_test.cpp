@@ -41,17 +41,19 @@ TEST_F(AnswerSheet, TheBackButtonReturnsWhereTheSheetWasOpened) {
   }
 }
 
-// The page reaches from the top to the bottom of the visible screen, whatever its shape; the back arrow keeps to
-// the right edge of what is visible, at a fixed height in the picture.
-TEST_F(AnswerSheet, ThePageFillsTheScreensHeightAndTheBackArrowKeepsToItsRightEdge) {
+// The page reaches down to the bottom of the visible screen, whatever its shape, and from its top where the back
+// arrow is clear of the text's column (wide screens); where the arrow would lie over the column (3:2 and squarer),
+// the page starts just below it. The back arrow keeps to the right edge of what is visible, at a fixed height in
+// the picture.
+TEST_F(AnswerSheet, ThePageFillsTheScreensHeightBelowTheBackArrowThatKeepsToItsRightEdge) {
   struct Case {
     int width, height;
-    float visibleTop, visibleBottom, visibleRight;
+    float pageTop, visibleBottom, visibleRight, firstTop;
   };
   const Case cases[] = {
-      {1440, 960, 0, 320, 480},      // the picture's own shape
-      {1024, 768, -20, 340, 480},    // taller: bands above and below
-      {2560, 1080, 0, 320, 619.26f},  // wider: bands left and right
+      {1440, 960, 64.67f, 320, 480, 70.67f},   // the picture's own shape: the arrow over the column
+      {1024, 768, 64.67f, 340, 480, 70.67f},   // taller: bands above and below
+      {2560, 1080, 0, 320, 619.26f, 50},       // wider: bands left and right, the arrow beside the column
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -60,12 +62,11 @@ TEST_F(AnswerSheet, ThePageFillsTheScreensHeightAndTheBackArrowKeepsToItsRightEd
     eng::ui::ScrollView* page = openSheet("menu");
     ASSERT_NE(page, nullptr);
     const eng::Bounds b = page->contentBounds();
-    EXPECT_NEAR(b.yMin, c.visibleTop, 0.05);
+    EXPECT_NEAR(b.yMin, c.pageTop, 0.05);
     EXPECT_NEAR(b.yMax, c.visibleBottom, 0.05);
     EXPECT_NEAR(b.xMin, 5, 0.05);
     EXPECT_NEAR(b.xMax, 475, 0.05);
-    // The first answer starts 50 below the page's top.
-    EXPECT_NEAR(entry(page, 1)->contentBounds().yMin, c.visibleTop + 50, 0.05);
+    EXPECT_NEAR(entry(page, 1)->contentBounds().yMin, c.firstTop, 0.05);
 
     const auto back = objectsShowing(dump(), "BackButton.png");
     ASSERT_EQ(back.size(), 1u);
@@ -77,7 +78,7 @@ TEST_F(AnswerSheet, ThePageFillsTheScreensHeightAndTheBackArrowKeepsToItsRightEd
 TEST_F(AnswerSheet, ListsEveryAnswerInOrderEachBelowTheOneBefore) {
   eng::ui::ScrollView* page = openSheet("menu");
   ASSERT_EQ(page->content()->numChildren(), 45);
-  EXPECT_FLOAT_EQ(entry(page, 1)->y, 50);
+  EXPECT_FLOAT_EQ(entry(page, 1)->y, 6);  // just below the top of a page that starts below the back arrow
   for (int n = 2; n <= 45; ++n) {
     SCOPED_TRACE(n);
     eng::Text* before = entry(page, n - 1);
@@ -100,6 +101,47 @@ TEST_F(AnswerSheet, ScrollsToTheLastAnswerWithFiftyToSpare) {
   run("wait 2000");
   EXPECT_NEAR(page->scrollY(), page->maxScrollY(), 0.5);
   EXPECT_NEAR(last->contentBounds().yMax, page->contentBounds().yMax - 50, 1);
+}
+
+// However far the list is scrolled, by a finger or the mouse wheel, no line of it shows under the back arrow: what
+// of an answer is seen lies within the page, and the page lies wholly below the arrow or beside it.
+TEST_F(AnswerSheet, NoLineEverShowsUnderTheBackArrow) {
+  for (const auto& [w, h] : {std::pair{1440, 960}, std::pair{2048, 1536}, std::pair{2436, 1125}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    options.width = w;
+    options.height = h;
+    eng::ui::ScrollView* page = openSheet("menu");
+    ASSERT_NE(page, nullptr);
+    const auto back = objectsShowing(dump(), "BackButton.png");
+    ASSERT_EQ(back.size(), 1u);
+    const eng::Bounds arrow{back[0]["x"].get<float>() - 26, back[0]["y"].get<float>() - 26,
+                            back[0]["x"].get<float>() + 26, back[0]["y"].get<float>() + 26};
+    const eng::Bounds shown = page->contentBounds();
+    auto overlaps = [](const eng::Bounds& a, const eng::Bounds& b) {
+      return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+    };
+    auto seenUnderArrow = [&] {
+      for (int n = 1; n <= 45; ++n) {
+        const eng::Bounds e = entry(page, n)->contentBounds();
+        const eng::Bounds seen{std::max(e.xMin, shown.xMin), std::max(e.yMin, shown.yMin),
+                               std::min(e.xMax, shown.xMax), std::min(e.yMax, shown.yMax)};
+        if (seen.xMin < seen.xMax && seen.yMin < seen.yMax && overlaps(seen, arrow)) return n;
+      }
+      return 0;
+    };
+    EXPECT_EQ(seenUnderArrow(), 0) << "at the top";
+    // The first answer is whole at the top.
+    EXPECT_GE(entry(page, 1)->contentBounds().yMin, shown.yMin);
+    for (int turn = 0; turn < 12; ++turn) {
+      eng::injectWheel(240, 200, 97);
+      EXPECT_EQ(seenUnderArrow(), 0) << "scrolled to " << page->scrollY();
+    }
+    EXPECT_GT(page->scrollY(), 1000);  // the wheel moved it
+    run("drag 240 300 240 120 10\nwait 300");
+    EXPECT_EQ(seenUnderArrow(), 0) << "dragged to " << page->scrollY();
+    eng::injectWheel(240, 200, -1e5f);
+    EXPECT_EQ(page->scrollY(), 0);
+  }
 }
 
 TEST_F(AnswerSheet, ASidewaysSwipeDoesNotMoveIt) {
