@@ -117,6 +117,32 @@ void injectTouch(Phase phase, float screenX, float screenY) {
   }
 }
 
+namespace {
+struct Wheel {
+  WheelHandler handler;
+};
+}  // namespace
+
+void setWheelHandler(DisplayObject& obj, WheelHandler handler) { obj.ext<Wheel>().handler = std::move(handler); }
+
+void injectWheel(float screenX, float screenY, float dy) {
+  if (focus() != nullptr) return;  // a drag under way keeps the page where the finger holds it
+  std::vector<RefBase> hits;
+  const Point at{screenX, screenY};
+  collectHits(overlay(), {}, at, hits);
+  collectHits(stage(), {}, at, hits);
+  DisplayObject* top = hits.empty() ? nullptr : hits.front().getObject();
+  if (top == nullptr || isBlocked(*top)) return;
+  for (DisplayObject* o = top; o != nullptr; o = o->parent()) {
+    if (const Wheel* w = o->findExt<Wheel>(); w != nullptr && w->handler) {
+      WheelHandler handler = w->handler;  // a copy: the handler may replace itself
+      detail::CurrentScopeGuard scope(detail::onScreenScope());
+      guarded("wheel handler", [&] { handler(dy); });
+      return;
+    }
+  }
+}
+
 void setTouchBlockedLayer(const Group* layer, bool blocked) {
   auto& layers = touchState().blockedLayers;
   std::erase_if(layers, [layer](const RefBase& r) { return r.getObject() == nullptr || r.getObject() == layer; });

@@ -25,6 +25,15 @@ void injectTouch(Phase phase, float screenX, float screenY);
 // scenes for the moment of a change). Objects outside it (overlays, alerts) still receive touches.
 void setTouchBlockedLayer(const Group* layer, bool blocked);
 
+// The mouse wheel, or a touchpad's two-finger scroll, over a point in content coordinates as seen on screen: `dy`
+// units, positive to bring what lies further down into view. It goes to the wheel handler of the topmost object
+// that a touch there would reach first, or of a group it belongs to (a scrolling view); an object above it that
+// takes touches (an alert's veil, the help) keeps it from what lies beneath. Nothing scrolls while a touch holds
+// the focus.
+using WheelHandler = std::function<void(float dy)>;
+void setWheelHandler(DisplayObject& obj, WheelHandler handler);
+void injectWheel(float screenX, float screenY, float dy);
+
 // Would a touch at this screen point reach a handler of `obj` (ignoring what lies above it)?
 bool isTouchable(const DisplayObject& obj);
 

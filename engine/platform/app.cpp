@@ -94,13 +94,16 @@ void suspend() {
 void resume() {
   if (!state().suspended) return;
   state().suspended = false;
+  hidePausedVeil();
   audio::resumeAll();
   sendAppEvent(AppEvent::Resume);
 }
 
 void stepOnce() {
-  if (!state().suspended) step();
+  if (!isPaused()) step();
 }
+
+bool isPaused() { return state().suspended || helpShown(); }
 
 void updateScreenPixels(ScreenChange change) {
   AppState& s = state();
@@ -246,6 +249,21 @@ bool touchAtWindowPoint(Phase phase, int wx, int wy) {
                       static_cast<float>(wy) * sc.pixelHeight / std::max(1, wh));
 }
 
+// One notch of the mouse wheel scrolls this many content units; a touchpad's two-finger scroll sends fractions.
+constexpr float kWheelStep = 40;
+
+void wheelAtMouse(const SDL_MouseWheelEvent& w) {
+  float notches = w.preciseY;
+  if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  int x = 0, y = 0, ww = 1, wh = 1;
+  SDL_GetMouseState(&x, &y);
+  SDL_GetWindowSize(state().window, &ww, &wh);
+  const Screen& sc = screen();
+  const Point p = impl::pixelsToContent(static_cast<float>(x) * sc.pixelWidth / std::max(1, ww),
+                                        static_cast<float>(y) * sc.pixelHeight / std::max(1, wh));
+  injectWheel(p.x, p.y, -notches * kWheelStep);  // the wheel turned away from the player shows what lies above
+}
+
 bool touchAtFinger(Phase phase, float nx, float ny) {
   const Screen& sc = screen();
   return touchAtPixel(phase, nx * sc.pixelWidth, ny * sc.pixelHeight);
@@ -270,6 +288,8 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       cancelActiveTouch();
       impl::suspend();
+      // A window still on screen shows that the game waits for it.
+      if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) impl::showPausedVeil();
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -358,6 +378,10 @@ void handleEvent(const SDL_Event& e) {
       gTouch = {};
       touchAtWindowPoint(Phase::Ended, e.button.x, e.button.y);
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      wheelAtMouse(e.wheel);
+      break;
     case SDL_FINGERDOWN:
       if (gTouch.kind != TouchSource::None) break;
       if (touchAtFinger(Phase::Began, e.tfinger.x, e.tfinger.y)) gTouch = {TouchSource::Finger, e.tfinger.fingerId};
@@ -373,7 +397,11 @@ void handleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (const char* name = keyName(e.key.keysym.sym)) pressKey(name);
+      if (const char* name = keyName(e.key.keysym.sym)) {
+        pressKey(name);
+      } else if (impl::helpShown()) {
+        impl::closeHelp();  // any key closes the controls card
+      }
       break;
     case SDL_SENSORUPDATE: {
       // SDL reports the push that holds the device up, in m/s^2; the game wants gravity, in g.
@@ -410,16 +438,20 @@ void windowLoop() {
     if (s.suspended) {
       pending = 0;
       SDL_WaitEventTimeout(nullptr, 50);
-      continue;
+      // Nothing moves, but a window still on screen keeps showing its "Paused" veil.
+      if ((SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) continue;
+    } else if (impl::isPaused()) {
+      pending = 0;  // the controls card holds the game's time still
+    } else {
+      pending += elapsed;
+      int steps = 0;
+      while (pending >= kStepMs && steps < kMaxCatchUp) {
+        step();
+        pending -= kStepMs;
+        ++steps;
+      }
+      if (pending >= kStepMs) pending = 0;  // too far behind: let the lost time go rather than hurry
     }
-    pending += elapsed;
-    int steps = 0;
-    while (pending >= kStepMs && steps < kMaxCatchUp) {
-      step();
-      pending -= kStepMs;
-      ++steps;
-    }
-    if (pending >= kStepMs) pending = 0;  // too far behind: let the lost time go rather than hurry
 
     SDL_SetRenderTarget(s.renderer, nullptr);
     detail::renderFrame(s.renderer);
@@ -461,6 +493,8 @@ void resetRunState(const Options& o) {
 
 void impl::handleSdlEvent(const SDL_Event& e) { handleEvent(e); }
 void impl::cancelTouch() { cancelActiveTouch(); }
+
+bool offersControlsCard() { return !hasMotionSensor() && (!isHeadless() || state().options.controlsCard); }
 
 int run(const Options& o, const std::function<void()>& startup) {
 #ifdef __EMSCRIPTEN__
@@ -550,6 +584,11 @@ void pressKey(const std::string& rawName) {
   std::string name;
   for (char c : rawName) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   AppState& s = state();
+  // Any key closes the controls card and does nothing more, but F11 still changes the window.
+  if (impl::helpShown() && name != "F11") {
+    impl::closeHelp();
+    return;
+  }
   if (name == "S") {
     AccelEvent shake = detail::deviceReading();
     shake.isShake = true;
@@ -574,6 +613,7 @@ namespace eng::detail {
 void resetPlatformForTests() {
   using namespace platform::impl;
   closeHelp();
+  hidePausedVeil();
   AppState& s = state();
   s.suspended = false;
   s.exitSent = false;

@@ -1,4 +1,7 @@
-// The help overlay (F1): the desktop stand-ins for touching, shaking and turning the device.
+// The controls card (F1): the desktop stand-ins for touching, shaking and turning the device; and the "Paused" veil
+// over a window that has lost focus.
+
+#include <memory>
 
 #include "input/input.h"
 #include "platform/platform_internal.h"
@@ -14,23 +17,28 @@ struct HelpRow {
 constexpr HelpRow kRows[] = {
     {"Mouse / touch", "touch the screen"},
     {"S", "shake the device"},
-    {"U", "turn it upside down / upright"},
-    {"F1", "show or hide this help"},
+    {"U", "turn it over / back upright"},
+    {"F1", "show or hide this card"},
     {"F11", "full screen"},
     {"Close window", "save and quit"},
 };
 
 Ref<Group> gHelp;
+Ref<Group> gPaused;
 
 void build() {
   namespace w = ui::widgets;
   Group* help = newGroup(&overlay());
   help->name = "help";
-  // A tap anywhere closes the help; the veil keeps the touch to its end, so nothing beneath sees half of it.
+  // A tap anywhere closes the card; the veil keeps the touch to its end, so nothing beneath sees half of it. Only
+  // a touch that began on the card closes it: the end of the click that opened the menu under it does not.
   Rect* veil = w::newBackdrop(help, nullptr);
-  veil->setTouchHandler([veil](const Touch& t) {
-    if (t.phase == Phase::Began) setFocus(veil);
-    if (t.phase == Phase::Ended || t.phase == Phase::Cancelled) {
+  veil->setTouchHandler([veil, began = std::make_shared<bool>(false)](const Touch& t) {
+    if (t.phase == Phase::Began) {
+      setFocus(veil);
+      *began = true;
+    }
+    if ((t.phase == Phase::Ended || t.phase == Phase::Cancelled) && *began) {
       setFocus(nullptr);
       closeHelp();
     }
@@ -47,7 +55,7 @@ void build() {
     action->anchorX = 0;
     y += kRowGap;
   }
-  w::newLabel(help, "Tap anywhere to close", 240, kTop + kHeight - 14, 13, w::kBody);
+  w::newLabel(help, "Tap or press any key to close", 240, kTop + kHeight - 14, 13, w::kBody);
   gHelp = help;
 }
 
@@ -67,5 +75,33 @@ void toggleHelp() {
     build();
   }
 }
+
+void showPausedVeil() {
+  if (gPaused) return;
+  namespace w = ui::widgets;
+  Group* veil = newGroup(&overlay());
+  veil->name = "paused";
+  Rect* shade = w::newBackdrop(veil, nullptr);  // takes no touches: a click that brings the window back plays on
+  shade->alpha = 0.35f;
+  const Screen& s = screen();
+  w::newLabel(veil, "Paused", (s.minVisibleX + s.maxVisibleX) / 2, (s.minVisibleY + s.maxVisibleY) / 2, 40,
+              w::kLabel);
+  gPaused = veil;
+}
+
+void hidePausedVeil() {
+  if (Group* veil = gPaused.get()) veil->removeSelf();
+  gPaused = {};
+}
+
+}  // namespace eng::platform::impl
+
+namespace eng::platform {
+
+void showControlsCard() {
+  if (!impl::helpShown()) impl::toggleHelp();
+}
+
+bool controlsCardShown() { return impl::helpShown(); }
 
 }  // namespace eng::platform::impl

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kUsage =
     "usage: zorbic [--headless] [--script FILE] [--seed N] [--documents DIR] [--size WxH]\n"
-    "              [--platform NAME] [--platform-version V] [--assets DIR]\n";
+    "              [--platform NAME] [--platform-version V] [--assets DIR] [--controls-card]\n";
 
 bool parseUnsigned(const std::string& s, uint32_t& out) {
   if (s.empty() || s.size() > 10) return false;
@@ -52,6 +52,10 @@ Options parseOptions(int argc, char** argv) {
     }
     if (arg == "--headless") {
       o.headless = true;
+      continue;
+    }
+    if (arg == "--controls-card") {
+      o.controlsCard = true;
       continue;
     }
     if (arg == "--help" || arg == "-h") {

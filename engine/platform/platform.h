@@ -22,6 +22,7 @@ struct Options {
   std::string platformVersion;     // --platform-version V (default: the OS release)
   std::string script;              // --script FILE (headless; default: standard input)
   std::string assetDir;            // --assets DIR (default: the build's asset folder)
+  bool controlsCard = false;       // --controls-card: a headless first launch shows the controls card as a window does
 };
 // Parses the command line; unknown flags are reported on standard error and ignored.
 Options parseOptions(int argc, char** argv);
@@ -42,6 +43,14 @@ std::string assetPath(const std::string& file);  // full path of an asset by its
 const std::string& assetDir();                   // the folder of the assets, without a trailing slash
 std::string platformName();
 std::string platformVersion();
+
+// The controls card: which keys stand in for touching, shaking and turning the device. F1 shows and hides it; a tap
+// or any key closes it. While it is open the game's time stands still, as when the window loses focus.
+void showControlsCard();
+bool controlsCardShown();
+// Whether a first launch shows the controls card: where keys stand in for the motions, in a window (headless runs
+// only with --controls-card, so that scripts stay as they are).
+bool offersControlsCard();
 
 // Files in the documents folder: every file the game reads or writes goes through these. A name is a plain file
 // name in that folder; only a plain file is read or written, never through a link, and nothing blocks (a pipe or

@@ -41,13 +41,18 @@ void sendAppEvent(AppEvent e);
 void suspend();
 void resume();
 
-// Runs one step unless the app is suspended (a suspended game's time stands still).
+// Runs one step unless the game is paused: suspended, or under the controls card (its time stands still).
 void stepOnce();
+bool isPaused();
 
-// The help overlay of the desktop keys (F1).
+// The controls card of the desktop keys (F1).
 void toggleHelp();
 bool helpShown();
 void closeHelp();
+
+// The quiet "Paused" veil over a window that has lost focus, until it comes back.
+void showPausedVeil();
+void hidePausedVeil();
 
 // Sets SDL up: the window (or the offscreen one), its renderer (headless: none yet), fonts, images and audio.
 // False when SDL fails.

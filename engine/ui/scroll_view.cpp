@@ -77,6 +77,12 @@ ScrollView::ScrollView(const ScrollViewOptions& o) : opts_(o) {
   });
   content_ = newGroup(this);
   frame_ = onEnterFrame([this] { ScrollViewAccess::everyStep(*this); }, Owner::object(this));
+  // The mouse wheel moves the page at once, and stops any fling under way.
+  setWheelHandler(*this, [this](float dy) {
+    if (opts_.verticalScrollDisabled) return;
+    velocity_ = 0;
+    scrollTo(scrollY() + dy);
+  });
 }
 
 float ScrollView::scrollY() const { return -content_->y; }

@@ -37,8 +37,8 @@ struct ScrollViewOptions {
   bool verticalScrollDisabled = false;
   Color background{0, 0, 0, 0};  // transparent by default
 };
-// Drag to scroll vertically, with a little momentum; content is clipped to the view. The scrollable height is the
-// content's bottom edge plus bottomPadding. A sideways swipe never moves it.
+// Drag to scroll vertically, with a little momentum, or turn the mouse wheel over it; content is clipped to the
+// view. The scrollable height is the content's bottom edge plus bottomPadding. A sideways swipe never moves it.
 class ScrollView : public Group {
  public:
   explicit ScrollView(const ScrollViewOptions& o);

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "eng.h"
 
 namespace {
@@ -43,6 +44,12 @@ constexpr TitleLine kTitle[] = {
 
 const char* const kPromotion = "promotion.json";
 constexpr float kPromoStartSeconds = 2;
+
+// Where keys stand in for shaking and turning the device, a small note under the buttons says where to learn them.
+// Never on a question screen: finding the keys there is part of the riddle.
+constexpr float kControlsNoteY = 262, kControlsNoteSize = 14;
+// Set once the controls card has been shown over a menu, so it comes up only at the first launch.
+const char* const kControlsCardShown = "ControlsCardShown";
 
 // The promotional clip is a native view above everything the game draws, outside the scene's group: it outlives
 // the scene unless removed. This is the one on screen, so that a new menu never shows a second one.
@@ -92,6 +99,11 @@ class Menu : public eng::Scene {
       t->setFillColor(line.color);
     }
 
+    if (!eng::platform::hasMotionSensor()) {
+      eng::newText(view, {.text = "F1: controls", .x = column, .y = kControlsNoteY, .font = TEXT,
+                          .fontSize = kControlsNoteSize});
+    }
+
     eng::Image* frame = eng::newImage(view, "VideoBorder.png", 208, 323);
     frame->x = WIDTH / 2 - 130;
     frame->y = HEIGHT / 2;
@@ -115,6 +127,12 @@ class Menu : public eng::Scene {
     video_ = video;
 
     view->insert(HUD);
+
+    // Over the clip too, which stands still under it like everything else.
+    if (eng::platform::offersControlsCard() && settings::loadNumber(kControlsCardShown) != 1) {
+      settings::saveVar(kControlsCardShown, 1LL);
+      eng::platform::showControlsCard();
+    }
   }
 
   // Left some other way than by its buttons (a test's direct change of scene), the menu still takes its clip along.

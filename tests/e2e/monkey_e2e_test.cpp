@@ -107,7 +107,7 @@ TEST_P(Monkey, NoHandlerFailsAndTheGamePlaysOnWhateverThePlayerDoes) {
     } else if (const json close = objectShowing(d, "CloseButton.png");
                d["continueOffer"].get<bool>() && !close.is_null()) {
       game.run("tap " + at(close));
-    } else if (!objectShowing(d, "Tap anywhere to close").is_null()) {
+    } else if (!objectShowing(d, "Tap or press any key to close").is_null()) {
       game.run("key F1");
     } else {
       break;

@@ -269,6 +269,77 @@ TEST(Protocol, HelpOverlayListsTheKeysAndATapClosesIt) {
   EXPECT_TRUE(texts().empty());
 }
 
+// The card holds the game's time still, as a window that has lost focus does; any key closes it and does nothing
+// more (S shakes nothing, U turns nothing over), except F11, which still changes the window and leaves it open.
+TEST(Protocol, TheControlsCardHoldsTimeStillAndAnyKeyClosesIt) {
+  Harness h({}, probeStartup);
+  const uint64_t before = frameCount();
+  h.run("key F1\nwait 1000\nframes 5\ntap 100 100");
+  EXPECT_EQ(frameCount(), before);
+  EXPECT_FALSE(platform::controlsCardShown());  // the tap closed it
+  h.run("wait 100");
+  EXPECT_EQ(frameCount(), before + 6);
+
+  for (const char* key : {"S", "U", "Escape", "F1"}) {
+    SCOPED_TRACE(key);
+    platform::showControlsCard();
+    h.run("key F11");
+    EXPECT_TRUE(platform::controlsCardShown());
+    h.run(std::string("key ") + key);
+    EXPECT_FALSE(platform::controlsCardShown());
+  }
+  h.run("wait 100");
+  EXPECT_TRUE(gProbe.shakes.empty());
+  EXPECT_LT(gProbe.lastReading.xGravity, 0);  // still held upright
+  EXPECT_TRUE(gProbe.touches.empty());
+}
+
+// Keys stand in for the motions only where there is no motion sensor; a headless run has none, and shows the card
+// at a first launch only when asked to, so that scripts stay as they are.
+TEST(Platform, TheControlsCardIsOfferedWithoutAMotionSensorAndHeadlessOnlyOnRequest) {
+  {
+    Harness h({}, probeStartup);
+    EXPECT_FALSE(platform::hasMotionSensor());
+    EXPECT_FALSE(platform::offersControlsCard());
+  }
+  const char* argv[] = {"zorbic", "--headless", "--controls-card"};
+  const platform::Options o = platform::parseOptions(3, const_cast<char**>(argv));
+  EXPECT_TRUE(o.controlsCard);
+  platform::startHeadless(o, probeStartup);
+  EXPECT_TRUE(platform::offersControlsCard());
+  platform::shutdown();
+}
+
+// A window that loses focus pauses the game under a quiet "Paused" veil until it comes back; the veil takes no
+// touch, so the click that brings the window back plays on.
+TEST(Window, LosingFocusShowsThePausedVeilUntilFocusComesBack) {
+  Harness h({}, probeStartup);
+  auto pausedShown = [&] {
+    const auto d = h.dump();
+    for (const auto& o : d["objects"])
+      if (o["text"] == "Paused") return true;
+    return false;
+  };
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    platform::impl::handleSdlEvent(e);
+  };
+  EXPECT_FALSE(pausedShown());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(pausedShown());
+  EXPECT_EQ(gProbe.appEvents, std::vector<platform::AppEvent>{platform::AppEvent::Suspend});
+  const uint64_t before = frameCount();
+  h.run("wait 500");
+  EXPECT_EQ(frameCount(), before);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(pausedShown());
+  h.run("tap 240 160\nwait 100");
+  EXPECT_EQ(gProbe.touches.size(), 2u);
+  EXPECT_GT(frameCount(), before);
+}
+
 // ---- App events ----
 
 TEST(Protocol, SuspendStopsTimeAndEventsAreSentOncePerChange) {

@@ -272,6 +272,37 @@ TEST(ScrollView, AFingerHeldStillBeforeLiftingDoesNotFling) {
   EXPECT_NEAR(v->scrollY(), 100, 1);
 }
 
+// The mouse wheel (or a touchpad's two-finger scroll) moves the page under the pointer at once, within its ends;
+// not when the pointer is beside it, an alert lies over it, or a finger holds it.
+TEST(ScrollView, TheWheelOverThePageScrollsIt) {
+  Harness h;
+  auto* v = page(1000, 50, 300);
+  injectWheel(240, 160, 120);
+  EXPECT_FLOAT_EQ(v->scrollY(), 120);
+  injectWheel(240, 160, -40);
+  EXPECT_FLOAT_EQ(v->scrollY(), 80);
+  injectWheel(240, 160, 1e5f);
+  EXPECT_FLOAT_EQ(v->scrollY(), v->maxScrollY());
+  injectWheel(240, 160, -1e5f);
+  EXPECT_FLOAT_EQ(v->scrollY(), 0);
+
+  injectWheel(240, 310, 100);  // below the page
+  injectWheel(478, 160, 100);  // beside it
+  EXPECT_FLOAT_EQ(v->scrollY(), 0);
+
+  h.run("down 240 250\nframes 1");
+  injectWheel(240, 160, 100);  // the finger keeps it where it is
+  h.run("up 240 250");
+  EXPECT_FLOAT_EQ(v->scrollY(), 0);
+
+  const Handle alert = ui::showAlert("Over it", "", {"OK"});
+  injectWheel(240, 160, 100);
+  EXPECT_FLOAT_EQ(v->scrollY(), 0);
+  ui::cancelAlert(alert);
+  injectWheel(240, 160, 100);
+  EXPECT_FLOAT_EQ(v->scrollY(), 100);
+}
+
 TEST(ScrollView, SidewaysSwipesAndTapsDoNotScroll) {
   const char* scripts[] = {
       "drag 60 160 420 160 10",  // sideways

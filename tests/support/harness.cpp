@@ -23,6 +23,7 @@ Harness::Harness(HarnessOptions o, std::function<void()> startup) {
   opts.platformName = o.platform;
   opts.platformVersion = o.platformVersion;
   opts.assetDir = o.assetDir;
+  opts.controlsCard = o.controlsCard;
   eng::platform::setProtocolOutput([this](const std::string& line) { output_.push_back(line); });
   eng::platform::setProtocolErrorOutput([this](const std::string& line) { errors_.push_back(line); });
   eng::platform::startHeadless(opts, startup ? startup : [] {});

@@ -19,6 +19,7 @@ struct HarnessOptions {
   std::string platform = "Linux";
   std::string platformVersion = "6.1.0";
   std::string assetDir;  // empty: the build's assets
+  bool controlsCard = false;  // a first launch shows the controls card, as in a window
 };
 
 struct Harness {
