@@ -115,7 +115,7 @@ TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
   saveBeforeLaunch({{"ModeMirror", 1LL},
                     {"ModeEndurance", 1LL},
                     {"BestTime40", 95LL},
-                    {"BestTimeMirror40", 412LL},
+                    {"BestTimeMirror40", 3725LL},  // a slow run: the longest record there is room for
                     {"BestTimeSuddenDeath40", 300LL},  // kept from a run, but the mode is locked again here
                     {"BestScoreEndurance", 45LL}});
   launchToModeSelection();
@@ -125,7 +125,7 @@ TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
     const char* best;  // nullptr: no line
   };
   const Case cases[] = {{"Normal", "Best: 95 seconds"},
-                        {"Mirror", "Best: 412 seconds"},
+                        {"Mirror", "Best: 3725 seconds"},
                         {"Sudden Death", nullptr},
                         {"Endurance", "Best: 45 questions"}};
   const auto bests = screenstest::textsContaining(d, "Best");
@@ -144,7 +144,7 @@ TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
     ++expected;
     ASSERT_NE(under, bests.end());
     EXPECT_EQ((*under)["text"], c.best);
-    EXPECT_LE((*under)["w"].get<float>(), 110);
+    EXPECT_LE((*under)["w"].get<float>(), 104);  // clear of its neighbours, 110 apart
     EXPECT_LE((*under)["y"].get<float>() + (*under)["h"].get<float>() / 2, 320);
   }
   EXPECT_EQ(bests.size(), expected);
