@@ -1,19 +1,10 @@
 // The phone's own motion answers the riddles that ask for it: a shake makes it snow on Question1, and the phone
 // turned over finds the North Pole on Question10. The readings are the page's devicemotion events.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { requireSite, startServer, openBrowser, watch, waitForProtocol, command, dump, START_RUN } from "./support.mjs";
+import { watch, waitForProtocol, command, dump, START_RUN, servedSite } from "./support.mjs";
 
-let server, browser;
-before(async () => {
-  requireSite();
-  server = await startServer();
-  browser = await openBrowser({ viewport: { width: 844, height: 390 }, isMobile: true, hasTouch: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedSite({ browser: { viewport: { width: 844, height: 390 }, isMobile: true, hasTouch: true } });
 
 const G = 9.80665;
 
@@ -40,14 +31,14 @@ async function held(page, upsideDown) {
 }
 
 async function openRun(page) {
-  await page.goto(`${server.url}?protocol&seed=2&size=844x390`);
+  await page.goto(`${served.server.url}?protocol&seed=2&size=844x390`);
   await waitForProtocol(page);
   await command(page, ...START_RUN);
   assert.equal((await dump(page)).scene, "Question1");
 }
 
 test("a shake of the phone makes it snow on Question1, and holding it still does not", async () => {
-  const page = await browser.context.newPage();
+  const page = await served.browser.context.newPage();
   const problems = watch(page);
   await openRun(page);
   const upright = await held(page, false);
@@ -63,7 +54,7 @@ test("a shake of the phone makes it snow on Question1, and holding it still does
 });
 
 test("the phone turned over finds the North Pole on Question10, and held the right way up it does not", async () => {
-  const page = await browser.context.newPage();
+  const page = await served.browser.context.newPage();
   await openRun(page);
   await command(page, "goto Question10", "wait 300");
   assert.equal((await dump(page)).scene, "Question10");

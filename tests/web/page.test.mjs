@@ -1,12 +1,11 @@
 // The page as a player meets it: it loads cleanly under its own rules, draws the sound prompt, takes a finger on
 // a phone, keeps its canvas the size of the window at the screen's density, asks to be held sideways, and can be
 // installed.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, statSync } from "node:fs";
 import path from "node:path";
-import { site, requireSite, startServer, openBrowser, watch, looks, touch, pngSize,
-  waitForPicture } from "./support.mjs";
+import { site, openBrowser, watch, looks, touch, pngSize, waitForPicture, servedSite } from "./support.mjs";
 
 // Every file the site serves, with its size.
 function siteFiles(dir = site) {
@@ -15,14 +14,7 @@ function siteFiles(dir = site) {
     : [{ name: path.join(dir, e.name), size: statSync(path.join(dir, e.name)).size }]);
 }
 
-let server;
-before(async () => {
-  requireSite();
-  server = await startServer();
-});
-after(async () => {
-  await server?.stop();
-});
+const served = servedSite();
 
 // The sound prompt: its red "Yes" and "No" buttons on the winter sky.
 const soundPrompt = (p) => looks.red(p.at(200, 160)) && looks.red(p.at(200, 232)) && looks.sky(p.at(40, 200)) &&
@@ -40,10 +32,10 @@ test("on a desktop the page loads with no error, fetches nothing from elsewhere 
       const bodies = [];
       page.on("request", (r) => origins.add(new URL(r.url()).origin));
       page.on("response", (r) => bodies.push(r.body().then((b) => b.length, () => 0)));
-      await page.goto(server.url);
+      await page.goto(served.server.url);
       await waitForPicture(page, soundPrompt, "the sound prompt");
       assert.deepEqual(problems, []);
-      assert.deepEqual([...origins], [new URL(server.url).origin]);
+      assert.deepEqual([...origins], [new URL(served.server.url).origin]);
 
       // What the first visit downloads, the page's own requests and the offline copy alike, fits the budget.
       const fetched = (await Promise.all(bodies)).reduce((a, b) => a + b, 0);
@@ -74,7 +66,7 @@ test("on a phone a touch answers the sound prompt and reaches the menu; the canv
   try {
     const page = await browser.context.newPage();
     const problems = watch(page);
-    await page.goto(server.url);
+    await page.goto(served.server.url);
     await waitForPicture(page, soundPrompt, "the sound prompt");
     assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [844 * 3, 390 * 3]);
 
@@ -115,7 +107,7 @@ test("the manifest asks for landscape and names icons that are there at their si
     const browser = await openBrowser();
     try {
       const page = await browser.context.newPage();
-      await page.goto(server.url);
+      await page.goto(served.server.url);
       const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]').href);
       const manifest = await (await page.request.get(href)).json();
       assert.equal(manifest.orientation, "landscape");

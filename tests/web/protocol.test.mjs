@@ -1,24 +1,17 @@
 // The same script and seed give the same dump lines in the page as in the desktop's headless runner.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { repo, requireSite, startServer, openBrowser, watch, waitForProtocol, command } from "./support.mjs";
+import { repo, openBrowser, watch, waitForProtocol, command, servedSite } from "./support.mjs";
 
 const SEED = 1;
 const SIZE = "1440x960";
 const PLATFORM = "Linux";
 
-let server;
-before(async () => {
-  requireSite();
-  server = await startServer();
-});
-after(async () => {
-  await server?.stop();
-});
+const served = servedSite();
 
 function native(script) {
   const runner = process.env.ZORBIC_NATIVE || path.join(repo, "build", "test", "game", "zorbic");
@@ -55,7 +48,7 @@ for (const name of ["questions_1_10", "questions_1_5"]) {
     try {
       const page = await browser.context.newPage();
       const problems = watch(page);
-      await page.goto(`${server.url}?protocol&seed=${SEED}&size=${SIZE}&platform=${PLATFORM}`);
+      await page.goto(`${served.server.url}?protocol&seed=${SEED}&size=${SIZE}&platform=${PLATFORM}`);
       await waitForProtocol(page);
       const lines = readFileSync(script, "utf8").split("\n");
       if (lines.at(-1) === "") lines.pop();

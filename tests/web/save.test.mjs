@@ -1,21 +1,12 @@
 // The save in the browser's storage: what a finished run earned is still there after a reload, and after the
 // tab is closed the moment the run ends and a new one is opened.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { requireSite, startServer, openBrowser, watch, waitForProtocol, command, dump, START_RUN } from "./support.mjs";
+import { watch, waitForProtocol, command, dump, START_RUN, servedSite } from "./support.mjs";
 
-let server, browser;
-before(async () => {
-  requireSite();
-  server = await startServer();
-  browser = await openBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedSite({ browser: true });
 
-const address = () => `${server.url}?protocol&seed=3&size=960x640`;
+const address = () => `${served.server.url}?protocol&seed=3&size=960x640`;
 
 // A Normal run finished: straight to the last question, and Rudolph fed his three carrots.
 async function finishARun(page) {
@@ -33,7 +24,7 @@ async function openGame(page) {
 }
 
 test("a finished run's record, opened mode and coins survive a reload and a closed tab", async () => {
-  let page = await browser.context.newPage();
+  let page = await served.browser.context.newPage();
   const problems = watch(page);
   const first = await openGame(page);
   assert.equal(first.AppLaunchCount, 1);
@@ -56,7 +47,7 @@ test("a finished run's record, opened mode and coins survive a reload and a clos
   const second = await finishARun(page);
   assert.equal(second.PlayerCurrency, 2 * finished.PlayerCurrency);
   await page.close({ runBeforeUnload: true });
-  page = await browser.context.newPage();
+  page = await served.browser.context.newPage();
   const reopened = await openGame(page);
   assert.equal(reopened.PlayerCurrency, second.PlayerCurrency);
   assert.equal(reopened.LifetimeCurrency, second.LifetimeCurrency);

@@ -1,6 +1,7 @@
 // What the browser tests share: a server of the built site on a free local port, Debian's chromium driven by
 // playwright-core with a fresh profile, a watch on the page for console errors and failed requests, the game's
 // protocol in the page, and pixels of a screenshot in content units.
+import { before, after } from "node:test";
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -231,3 +232,19 @@ export async function waitForPicture(page, shows, what, timeout = 20000) {
 
 // The lines that start a Normal run from the sound prompt, sounds off: "No", "Play!", "Normal".
 export const START_RUN = ["wait 500", "tap 240 232", "wait 500", "tap 340 160", "wait 500", "tap 75 185", "wait 300"];
+
+// One server of the built site for a test file, and one browser when asked for (true, or its options), started
+// before the file's tests and stopped after them: `served.server`, `served.browser`.
+export function servedSite({ browser: browserOptions } = {}) {
+  const served = {};
+  before(async () => {
+    requireSite();
+    served.server = await startServer();
+    if (browserOptions) served.browser = await openBrowser(browserOptions === true ? {} : browserOptions);
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.server?.stop();
+  });
+  return served;
+}

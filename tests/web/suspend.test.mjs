@@ -1,19 +1,10 @@
 // A hidden page is a suspended game: the run's clock stands still while another tab is in front or the phone is
 // locked, and goes on from where it stood when the page comes back.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { requireSite, startServer, openBrowser, watch, waitForProtocol, command, dump, START_RUN } from "./support.mjs";
+import { watch, waitForProtocol, command, dump, START_RUN, servedSite } from "./support.mjs";
 
-let server, browser;
-before(async () => {
-  requireSite();
-  server = await startServer();
-  browser = await openBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const served = servedSite({ browser: true });
 
 // Headless Chromium keeps every tab visible, so the page is told what a browser tells it when its tab goes to the
 // back: the document reports itself hidden and a visibilitychange event follows.
@@ -26,9 +17,9 @@ async function setHidden(page, hidden) {
 }
 
 test("with the page hidden the clock stands still, and runs again once it is shown", async () => {
-  const page = await browser.context.newPage();
+  const page = await served.browser.context.newPage();
   const problems = watch(page);
-  await page.goto(`${server.url}?protocol&seed=4&size=960x640`);
+  await page.goto(`${served.server.url}?protocol&seed=4&size=960x640`);
   await waitForProtocol(page);
   await command(page, ...START_RUN, "wait 2000");
   const before = (await dump(page)).time;
