@@ -8,8 +8,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "alloc.h"
 #include "eng.h"
+#include "game/allocation_counter.h"
 #include "frame.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -57,16 +57,14 @@ class StepWatch {
             [this] {
               beginUnit();
               changing_ = eng::isChangingScene();
-              allocBefore_ = alloc::count();
-              alloc::start();
+              alloctest::startCounting();
               stepCpu_ = cpuUs();
               stepWall_ = nowUs();
             },
         .afterStep =
             [this] {
               const double wall = nowUs() - stepWall_, cpu = cpuUs() - stepCpu_;
-              alloc::stop();
-              endStep(wall, cpu, alloc::count() - allocBefore_);
+              endStep(wall, cpu, alloctest::stopCounting());
             },
         .beforeInput =
             [this] {
@@ -109,7 +107,6 @@ class StepWatch {
   std::map<std::string, Scene> scenes_;
   bool inUnit_ = false, changing_ = false;
   double unitCpu_ = 0, stepWall_ = 0, stepCpu_ = 0, inputCpu_ = 0;
-  long allocBefore_ = 0;
   int stepsOnScene_ = 0;
   std::string sceneAtStart_;
 };
@@ -131,12 +128,11 @@ long snowfallAllocations(const Script& script) {
   for (int i = 0; i < 6; ++i) eng::step();
   eng::gotoScene("bench_snowfall");
   for (int i = 0; i < 60; ++i) eng::step();
-  const long before = alloc::count();
-  alloc::start();
-  for (int i = 0; i < 3000; ++i) eng::step();
-  alloc::stop();
+  const long made = alloctest::allocationsOf([] {
+    for (int i = 0; i < 3000; ++i) eng::step();
+  });
   endRun();
-  return alloc::count() - before;
+  return made;
 }
 
 }  // namespace
