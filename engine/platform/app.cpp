@@ -20,6 +20,7 @@
 #include "audio/audio.h"
 #include "input/input.h"
 #include "internal.h"
+#include "platform/frame_clock.h"
 #include "platform/platform_internal.h"
 #include "time/time.h"
 
@@ -420,8 +421,7 @@ void windowLoop() {
   AppState& s = state();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  double pending = 0;
-  constexpr int kMaxCatchUp = 5;
+  FrameClock clock;
   while (!s.quitting) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
@@ -436,21 +436,14 @@ void windowLoop() {
     double elapsed = (now - last) * 1000.0 / freq;
     last = now;
     if (s.suspended) {
-      pending = 0;
+      clock.reset();
       SDL_WaitEventTimeout(nullptr, 50);
       // Nothing moves, but a window still on screen keeps showing its "Paused" veil.
       if ((SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) continue;
     } else if (impl::isPaused()) {
-      pending = 0;  // the controls card holds the game's time still
+      clock.reset();  // the controls card holds the game's time still
     } else {
-      pending += elapsed;
-      int steps = 0;
-      while (pending >= kStepMs && steps < kMaxCatchUp) {
-        step();
-        pending -= kStepMs;
-        ++steps;
-      }
-      if (pending >= kStepMs) pending = 0;  // too far behind: let the lost time go rather than hurry
+      for (int steps = clock.stepsFor(elapsed); steps > 0; --steps) step();
     }
 
     SDL_SetRenderTarget(s.renderer, nullptr);
@@ -458,7 +451,7 @@ void windowLoop() {
     SDL_RenderPresent(s.renderer);
     if (!s.vsync) {
       double spent = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
-      double wait = kStepMs - pending - spent;
+      double wait = kStepMs - clock.pendingMs() - spent;
       if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
     }
   }

@@ -18,6 +18,8 @@ class FrameClock {
   int stepsFor(double elapsedMs);
   // Forgets the time waiting to be played (the app was suspended: that time is not played).
   void reset() { pendingMs_ = 0; }
+  // The time already waiting for the next step (below zero when that step was run a little early).
+  double pendingMs() const { return pendingMs_; }
 
  private:
   double pendingMs_ = 0;
