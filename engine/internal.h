@@ -30,6 +30,10 @@ void releaseRenderResources();
 // Drops the textures of pictures that no object on the stage or the overlay shows any more: called when a scene
 // that has been left is destroyed. The pictures of the scene on screen, of the HUD and of the snow stay loaded.
 void releaseUnusedPictures();
+// platform/: hands the pages of freed heap back to the system (where the C library can): after a scene's pictures
+// went and when the engine shuts down. Counted, for tests.
+void giveBackFreedMemory();
+long freedMemoryGivenBack();
 // The picture textures held now, by the asset path of the file drawn (for tests).
 std::map<std::string, SDL_Texture*> heldPictures();
 // Called by the loop before start-up; nullptr means no renderer (pure unit tests): texts are then measured

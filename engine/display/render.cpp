@@ -59,6 +59,7 @@ struct RenderState {
   std::vector<std::pair<std::string, Texture>> videoFrames;  // most recent last
   std::vector<SDL_Rect> clips;                           // scrolling views being drawn, innermost last
   bool texturesDestroyed = false;                        // since the driver last finished its work
+  bool picturesReleased = false;                         // a left scene's pictures, since the heap was last given back
   void (*glFinish)() = nullptr;                          // the renderer's, when it is an OpenGL one
 };
 
@@ -88,10 +89,17 @@ GlFinish glFinishOf(SDL_Renderer* renderer) {
 
 void letTheDriverFreeDestroyedTextures() {
   RenderState& s = rs();
-  if (!s.texturesDestroyed || s.glFinish == nullptr) return;
-  SDL_RenderFlush(s.renderer);
-  s.glFinish();
+  if (s.texturesDestroyed && s.glFinish != nullptr) {
+    SDL_RenderFlush(s.renderer);
+    s.glFinish();
+  }
   s.texturesDestroyed = false;
+  // A left scene's pictures are most of what a change of scene frees, and the driver has just let go of their
+  // storage: the allocator would keep those pages for good (the next scene's pictures seldom fit the same holes).
+  if (s.picturesReleased) {
+    s.picturesReleased = false;
+    giveBackFreedMemory();
+  }
 }
 
 Texture textureFromSurface(SDL_Surface* surface, SDL_BlendMode blend) {
@@ -471,6 +479,7 @@ void releaseUnusedPictures() {
       }
       destroy(it->second);
       it = cache->erase(it);
+      s.picturesReleased = true;
     }
   }
 }

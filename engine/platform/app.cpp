@@ -541,6 +541,8 @@ void shutdown() {
   detail::resetUiForTests();
   impl::tearDownSdl();
   state().options = Options{};
+  // What the run held is freed now; a later start in this process begins from the pages it really needs.
+  detail::giveBackFreedMemory();
 }
 
 void openURL(const std::string& url) {

@@ -709,6 +709,12 @@ TEST_F(ImageRenderTest, ALeftScenesPicturesAreReleasedAndThoseStillShownKeptLoad
   while (isChangingScene()) step();
   EXPECT_EQ(held(), (std::vector<std::string>{"Flake@2x.png", "Next@2x.png", "Shared@2x.png"}));
   EXPECT_EQ(detail::heldPictures().at(platform::assetPath("Shared@2x.png")), shared) << "kept warm, not reloaded";
+  // The freed pages go back to the system in the frame after the release, once the driver has let go of them.
+  const long givenBack = detail::freedMemoryGivenBack();
+  frame();
+  EXPECT_EQ(detail::freedMemoryGivenBack(), givenBack + 1) << "after the left scene's pictures went";
+  frame();
+  EXPECT_EQ(detail::freedMemoryGivenBack(), givenBack + 1) << "not again while nothing more was released";
 
   flake->removeSelf();
   step();
