@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "internal.h"
@@ -137,6 +138,52 @@ std::vector<DrawCall> recordEngineFrame(SDL_Renderer* renderer) {
   gCalls = nullptr;
   finishFrame(renderer);
   return calls;
+}
+
+std::string describeFrame(const std::vector<DrawCall>& calls) {
+  std::string out;
+  char line[160];
+  std::map<SDL_Texture*, int> ids;
+  for (const DrawCall& c : calls) {
+    if (c.kind != DrawCall::Geometry || c.texture == nullptr || ids.count(c.texture) != 0) continue;
+    const int id = static_cast<int>(ids.size());
+    ids[c.texture] = id;
+    int w = 1, h = 1;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(c.texture, &format, nullptr, &w, &h);
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(c.texture, &scale);
+    std::snprintf(line, sizeof line, "texture %d %d %d %u %d\n", id, w, h, format, static_cast<int>(scale));
+    out += line;
+  }
+  for (const DrawCall& c : calls) {
+    switch (c.kind) {
+      case DrawCall::Clear:
+        out += "clear\n";
+        break;
+      case DrawCall::Clip:
+        if (c.clipped) {
+          std::snprintf(line, sizeof line, "clip %d %d %d %d\n", c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+        } else {
+          std::snprintf(line, sizeof line, "clip none\n");
+        }
+        out += line;
+        break;
+      case DrawCall::Geometry:
+        std::snprintf(line, sizeof line, "geometry %d %d %zu %zu\n", c.texture ? ids.at(c.texture) : -1,
+                      static_cast<int>(c.blend), c.vertices.size(), c.indices.size());
+        out += line;
+        for (const SDL_Vertex& v : c.vertices) {
+          std::snprintf(line, sizeof line, "%.9g %.9g %d %d %d %d %.9g %.9g\n", v.position.x, v.position.y, v.color.r,
+                        v.color.g, v.color.b, v.color.a, v.tex_coord.x, v.tex_coord.y);
+          out += line;
+        }
+        for (int i : c.indices) out += std::to_string(i) + " ";
+        out += "\n";
+        break;
+    }
+  }
+  return out;
 }
 
 void drawEngineFrame(SDL_Renderer* renderer) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -48,6 +49,12 @@ class FloorFrame {
   std::vector<SDL_Texture*> own_;
   int quads_ = 0, shapes_ = 0;
 };
+
+// A recorded frame as text, for the bare program of bench/floor.cpp to hold and draw in a process of its own: one
+// line per texture drawn (`texture ID W H FORMAT SCALEMODE`), then the calls in order (`clear`, `clip none`,
+// `clip X Y W H`, `geometry ID|-1 BLEND VERTICES INDICES` followed by one `x y r g b a u v` line per vertex and one
+// line of indices).
+std::string describeFrame(const std::vector<DrawCall>& calls);
 
 // The engine's whole frame as the window's loop draws it; then every drawing is waited for and presented.
 void drawEngineFrame(SDL_Renderer* renderer);

@@ -273,29 +273,75 @@ void logicRows(const Settings& st, json& perScene) {
       a <= 0.1);
 }
 
-void memoryRows() {
-  const json r = section("memory", {"--runs", "10"});
+// The bare floor's resident memory in KB, median of three: the renderer alone showing one cleared frame when
+// `frame` is empty, else holding and drawing that recorded frame of the game. 0 when it failed.
+double floorKb(const std::string& frame) {
+  bench::TempDir dir("zorbic-bench-floor");
+  const std::string path = dir.path() + "/frame.txt";
+  std::vector<std::string> args{ZORBIC_BENCH_FLOOR, "rss"};
+  if (!frame.empty()) {
+    std::ofstream(path) << frame;
+    args.push_back(path);
+  }
   std::vector<double> floors;
   for (int i = 0; i < 3; ++i) {
-    const Child c = runChild({ZORBIC_BENCH_FLOOR, "rss"}, {"SDL_AUDIODRIVER=dummy"}, true);
+    const Child c = runChild(args, {"SDL_AUDIODRIVER=dummy"}, true);
     if (succeeded(c)) floors.push_back(std::atof(c.out.c_str()));
   }
-  if (r.contains("error") || floors.empty()) {
-    missing("memory over 10 runs", r.contains("error") ? r["error"].get<std::string>() : "the floor failed");
+  return floors.empty() ? 0 : median(floors);
+}
+
+// The textures a recorded frame draws: how many, and their pixels at four bytes each, in MB.
+std::string frameTextures(const std::string& frame) {
+  std::istringstream in(frame);
+  long count = 0;
+  double bytes = 0;
+  for (std::string kind; in >> kind;) {
+    if (kind == "texture") {
+      int id = 0, w = 0, h = 0;
+      in >> id >> w >> h;
+      ++count;
+      bytes += 4.0 * w * h;
+    }
+    in.ignore(1 << 20, '\n');
+  }
+  return counted(count, "texture") + fmt(", %.0f MB", bytes / (1 << 20));
+}
+
+// The game's memory against bare SDL2 showing the same picture: the floor holds and draws the textures that the
+// game's frame on screen draws at the moment its memory is read (the menu's, at the end of a run), with the same
+// sizes, formats, blend and scale modes and the same quads. A bare renderer that only clears the window never
+// makes the driver keep texture storage or compile its drawing of textured, blended quads; that figure is shown
+// too, as information. Pictures the game keeps loaded but does not show count against the game.
+void memoryRows() {
+  const json r = section("memory", {"--runs", "10"});
+  if (r.contains("error")) {
+    missing("memory over 10 runs", r["error"].get<std::string>());
     return;
   }
-  const double floorMb = median(floors) / 1024;
+  const std::vector<std::string> frames = r["lastFrame"].get<std::vector<std::string>>();
+  const double bareMb = floorKb("") / 1024, firstFloorMb = floorKb(frames.front()) / 1024,
+               lastFloorMb = floorKb(frames.back()) / 1024;
+  if (bareMb <= 0 || firstFloorMb <= 0 || lastFloorMb <= 0) {
+    missing("memory over 10 runs", "the floor failed");
+    return;
+  }
   const std::vector<double> rss = r["rssKb"].get<std::vector<double>>();
-  const std::string floorText = fmt("%.0f MB", floorMb) + " bare renderer";
   const std::string every =
       " (a frame every " + std::to_string(r["drawEvery"].get<int>()) + " steps and at each scene's first)";
   const double first = rss.front() / 1024, last = rss.back() / 1024;
-  row("memory after run 1 of 10, every scene drawn" + every, fmt("%.0f MB", first), floorText,
-      fmt("%.2f ×", first / floorMb), "≤ 1.35 ×", first / floorMb <= 1.35);
-  row("memory after run 10 of 10", fmt("%.0f MB", last), floorText, fmt("%.2f ×", last / floorMb), "≤ 1.35 ×",
-      last / floorMb <= 1.35);
+  const auto floorText = [](double mb, const std::string& frame) {
+    return fmt("%.0f MB", mb) + " bare SDL2 showing the same (" + frameTextures(frame) + ")";
+  };
+  row("memory after run 1 of 10, every scene drawn" + every, fmt("%.0f MB", first),
+      floorText(firstFloorMb, frames.front()), fmt("%.2f ×", first / firstFloorMb), "≤ 1.35 ×",
+      first / firstFloorMb <= 1.35);
+  row("memory after run 10 of 10", fmt("%.0f MB", last), floorText(lastFloorMb, frames.back()),
+      fmt("%.2f ×", last / lastFloorMb), "≤ 1.35 ×", last / lastFloorMb <= 1.35);
   const double drift = (rss.back() - rss[1]) / 1024;
   row("memory drift from run 2 to run 10", fmt("%+.1f MB", drift), "", "", "≤ 2 MB", drift <= 2);
+  info("  a bare renderer alone, one cleared frame (run 1 / run 10 against it)",
+       fmt("%.0f MB (", bareMb) + fmt("%.2f × / ", first / bareMb) + fmt("%.2f ×)", last / bareMb));
   const std::vector<long> alive = r["textures"].get<std::vector<long>>(), made = r["texturesMade"];
   const std::vector<double> aliveKb = r["textureKb"].get<std::vector<double>>();
   info("  textures alive at the end of run 1 / run 10",

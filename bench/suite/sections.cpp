@@ -111,14 +111,11 @@ class StepWatch {
   std::string sceneAtStart_;
 };
 
+// The renderer made as the game in a window makes it at start (a headless run makes its own only for a first
+// screenshot, and the texture that one draws into would stay with the driver's framebuffer cache).
 SDL_Renderer* renderer() {
-  auto& app = eng::platform::impl::state();
-  if (app.renderer == nullptr) {
-    // A headless run makes its renderer for the first screenshot.
-    TempDir dir("zorbic-bench-shot");
-    eng::platform::screenshot(dir.path() + "/first.png");
-  }
-  return app.renderer;
+  eng::platform::impl::createRenderer();
+  return eng::platform::impl::state().renderer;
 }
 
 // Allocations of the snowfall over 3000 steps, once it has fallen for a second on a scene of its own.
@@ -186,6 +183,8 @@ json memorySection(const Script& script, int runs, int drawEvery) {
     out["textures"].push_back(textures.count);
     out["textureKb"].push_back(textures.bytes / 1024);
     out["texturesMade"].push_back(textures.made);
+    // What is on screen now, for the floor to hold and draw the same (recorded after the resident memory is read).
+    if (r != nullptr) out["lastFrame"].push_back(describeFrame(recordEngineFrame(r)));
     endRun();
     forgetTextures();
     if (r == nullptr) return {{"error", "no renderer to draw with"}};
