@@ -448,6 +448,9 @@ void windowLoop() {
 
     SDL_SetRenderTarget(s.renderer, nullptr);
     detail::renderFrame(s.renderer);
+    // A save started by the steps (a finished run) has been written while the frame was drawn; the frame that
+    // shows its screen is shown only once it is on disk.
+    finishDocumentWrites();
     SDL_RenderPresent(s.renderer);
     if (!s.vsync) {
       double spent = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
@@ -518,6 +521,7 @@ int run(const Options& o, const std::function<void()>& startup) {
   } else {
     windowLoop();
   }
+  finishDocumentWrites();
   closeAccelerometers();
   impl::tearDownSdl();
   state().options = Options{};

@@ -10,9 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/platform_internal.h"
 
@@ -187,25 +191,28 @@ std::string errorText() { return std::strerror(errno); }
 
 // A new copy under a temporary name beside the old one, flushed, then renamed over it: a crash at any moment
 // leaves either the old file or the new one whole. The rename replaces whatever entry is there (a link is
-// replaced, never written through); a folder in the way makes the write fail.
-bool replaceDocument(const std::string& name, const std::string& path, const std::string& content) {
-  if (entryAt(path) == Entry::Folder) return failedWrite(name, "a folder is in its place");
+// replaced, never written through); a folder in the way makes the write fail. Touches nothing but the file system
+// (the writer thread runs it), and says why it failed, or nothing.
+std::string replaceFile(const std::string& path, const std::string& content) {
+  if (entryAt(path) == Entry::Folder) return "a folder is in its place";
   const std::string tmp = path + ".tmp";
   // Whatever an earlier write left under the temporary name goes first; O_EXCL then makes sure the file written
   // is the one just made, and no pipe or link that appeared in the meantime.
   ::unlink(tmp.c_str());
   const int fd = openPlainFile(tmp, O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return failedWrite(name, "its temporary file " + tmp + " cannot be made: " + errorText());
+  if (fd < 0) return "its temporary file " + tmp + " cannot be made: " + errorText();
   bool ok = writeAll(fd, content);
   std::string why = ok ? "" : "writing: " + errorText();
   if (ok && ::fsync(fd) != 0) ok = false, why = "flushing: " + errorText();
   if (::close(fd) != 0 && ok) ok = false, why = "closing: " + errorText();
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, why = "renaming: " + errorText();
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return failedWrite(name, why);
-  }
-  return true;
+  if (!ok) ::unlink(tmp.c_str());
+  return why;
+}
+
+bool replaceDocument(const std::string& name, const std::string& path, const std::string& content) {
+  const std::string why = replaceFile(path, content);
+  return why.empty() || failedWrite(name, why);
 }
 
 // Adds to the end of a plain file, made if absent. Anything else in its place is left as it is.
@@ -224,14 +231,135 @@ bool appendDocument(const std::string& name, const std::string& path, const std:
   return ok || failedWrite(name, why);
 }
 
+#ifndef __EMSCRIPTEN__
+// ---- The writer: replacements made off the game's thread ----
+//
+// A write asked for with startDocumentWrite is made by a thread of its own, which runs while there is something to
+// write and then ends. Writes are made one at a time in the order asked, so a later write of a file always wins.
+// The game's thread reports each outcome (a failure on standard error, once per name, as any write) when it waits
+// for the writer: before every document it reads or writes itself, before a frame is shown, after each protocol
+// command and when the game ends. A browser page has no threads: there the write is made at once.
+class DocumentWriter {
+ public:
+  void post(std::string name, std::string path, std::string content) {
+    bool start = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back({std::move(name), std::move(path), std::move(content), {}});
+      start = !running_;
+      running_ = true;
+    }
+    if (!start) return;
+    if (thread_.joinable()) thread_.join();  // the last one has seen the queue empty and is ending
+    thread_ = std::thread([this] { work(); });
+  }
+
+  // Whether a write of this name is asked for or under way.
+  bool writing(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (current_ == name) return true;
+    for (const Job& j : jobs_)
+      if (j.name == name) return true;
+    return false;
+  }
+
+  // Waits until every write asked for is made, then reports them in the order they were asked.
+  void finish() {
+    if (thread_.joinable()) thread_.join();
+    std::vector<Job> done;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done.swap(done_);
+    }
+    for (const Job& j : done) {
+      if (j.why.empty()) {
+        impl::documentChanged(j.path);
+      } else {
+        failedWrite(j.name, j.why);
+      }
+    }
+  }
+
+ private:
+  struct Job {
+    std::string name, path, content, why;
+  };
+
+  void work() {
+    for (;;) {
+      Job job;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs_.empty()) {
+          running_ = false;
+          return;
+        }
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        current_ = job.name;
+      }
+      job.why = replaceFile(job.path, job.content);
+      job.content.clear();
+      std::lock_guard<std::mutex> lock(mutex_);
+      current_.clear();
+      done_.push_back(std::move(job));
+    }
+  }
+
+  std::mutex mutex_;
+  std::deque<Job> jobs_;   // asked for, not yet begun
+  std::vector<Job> done_;  // made (or failed), not yet reported
+  std::string current_;    // the name being written
+  bool running_ = false;   // a thread is writing or about to
+  std::thread thread_;     // only the game's thread starts and joins it
+};
+
+DocumentWriter& writer() {
+  static auto* w = new DocumentWriter;  // never destroyed: the game ends by finishDocumentWrites, not by a destructor
+  return *w;
+}
+#endif
+
 }  // namespace
 
+void finishDocumentWrites() {
+#ifndef __EMSCRIPTEN__
+  writer().finish();
+#endif
+}
+
+namespace {
+// A document is read or written by the game's thread only once the writes of it asked for before are made; other
+// documents do not wait for the writer.
+void finishWritesOf(const std::string& name) {
+#ifndef __EMSCRIPTEN__
+  if (writer().writing(name)) writer().finish();
+#else
+  (void)name;
+#endif
+}
+}  // namespace
+
+void startDocumentWrite(const std::string& name, const std::string& content) {
+#ifdef __EMSCRIPTEN__
+  writeDocument(name, content);
+#else
+  if (!plainName(name)) {
+    failedWrite(name, "it is not a plain file name");
+    return;
+  }
+  writer().post(name, documentsDir() + "/" + name, content);
+#endif
+}
+
 bool documentExists(const std::string& name) {
+  finishWritesOf(name);  // what was asked to be written is there first
   return plainName(name) && entryAt(documentsDir() + "/" + name) != Entry::Absent;
 }
 
 std::optional<std::string> readDocument(const std::string& name, size_t largest) {
   if (!plainName(name)) return std::nullopt;
+  finishWritesOf(name);
   const int fd = openPlainFile(documentsDir() + "/" + name, O_RDONLY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -256,6 +384,7 @@ std::optional<std::string> readDocument(const std::string& name, size_t largest)
 
 bool writeDocument(const std::string& name, const std::string& content, WriteMode mode) {
   if (!plainName(name)) return failedWrite(name, "it is not a plain file name");
+  finishWritesOf(name);  // the writes of it asked for before this one are made before it
   const std::string path = documentsDir() + "/" + name;
   const bool ok =
       mode == WriteMode::Append ? appendDocument(name, path, content) : replaceDocument(name, path, content);
@@ -278,6 +407,7 @@ void setDiagnosticOutput(std::function<void(const std::string& line)> out) { dia
 
 namespace eng::detail {
 void resetDocumentsForTests() {
+  platform::finishDocumentWrites();
   platform::toldUnwritable().clear();
   platform::diagnosticOutput() = nullptr;
 }

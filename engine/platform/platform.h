@@ -65,6 +65,14 @@ std::optional<std::string> readDocument(const std::string& name, size_t largest 
 // error; the game goes on without the file.
 enum class WriteMode { Replace, Append };
 bool writeDocument(const std::string& name, const std::string& content, WriteMode mode = WriteMode::Replace);
+// The same replacement made by a writer thread, so that the caller does not wait for the disk: the content is
+// taken now, and writes are made in the order asked (a later write of a name wins). The game's own reads and writes
+// of that name wait for it, and so do a frame being shown, the end of each protocol command and the end of the game:
+// what the player sees or a script has seen is on disk. A failure is told on standard error as writeDocument tells
+// it, when the writer is next waited for. In a browser page (no threads) the write is made at once.
+void startDocumentWrite(const std::string& name, const std::string& content);
+// Waits until every write started is made, and tells the failures.
+void finishDocumentWrites();
 
 // One line on standard error, for a player's report or a test log (there is no log file): "zorbic: " and the
 // line. Tests may take the lines instead (nullptr gives them back to standard error).

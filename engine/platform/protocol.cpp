@@ -485,6 +485,8 @@ void runCommandLine(const std::string& rawLine, int lineNumber) {
       known = false;
     }
   });
+  // A command ends with what it asked to be written on disk: a script killed after it loses nothing it has seen.
+  finishDocumentWrites();
   if (!known) {
     report("unknown command " + quoted(name));
   } else if (!ok) {

@@ -80,7 +80,8 @@ void markRunUnderWay() { runUnderWay = true; }
 void saveFinishedRun() {
   if (!runUnderWay) return;
   runUnderWay = false;
-  settings::forceSave();
+  // Off the step that builds the end screen: the disk is waited for while its first frame is drawn.
+  settings::startSave();
 }
 
 void startMainTimer() {

@@ -1,4 +1,4 @@
-// The save store: one table in memory, read once at start-up, written whole on suspend and exit.
+// The save store: one table in memory, read once at start-up, written whole on suspend and exit, and when a run ends.
 
 #include "core/settings.h"
 
@@ -90,6 +90,8 @@ std::optional<long long> loadNumber(const std::string& key) {
 }
 
 void forceSave() { write(kSaveFile, store()); }
+
+void startSave() { eng::platform::startDocumentWrite(kSaveFile, encode(store())); }
 
 const Table& all() { return store(); }
 

@@ -26,6 +26,10 @@ std::optional<Value> loadVar(const std::string& key);
 std::optional<long long> loadNumber(const std::string& key);
 // Writes the whole store to the save file (the backup is not touched).
 void forceSave();
+// The same write without waiting for the disk: the store's text is taken now and written by the documents
+// writer, on disk before the next frame is shown, the next command of a script ends, the save is next written or
+// read, and the game ends.
+void startSave();
 const Table& all();
 
 // The file format, exposed for tests and the fuzzer.

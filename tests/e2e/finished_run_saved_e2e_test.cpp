@@ -3,14 +3,21 @@
 // rank, records and coins.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "eng.h"
 #include "support/harness.h"
 #include "support/tempfolder.h"
 
@@ -105,6 +112,68 @@ TEST(FinishedRunSaved, AnEnduranceRunEndedWithNoContinueKeepsItsScore) {
   json save = saveAtNextStart(docs);  // not const: a key the save lacks reads as null
   EXPECT_EQ(save["BestScoreEndurance"], 12);
   EXPECT_EQ(save["PlayerCurrency"], 120);
+}
+
+// The loss with its last steps run one by one instead of by a command, and the game torn down in the very step that
+// built the game over screen: the save file on disk holds the run as soon as the teardown is over.
+TEST(FinishedRunSaved, ARunLostInTheStepBeforeATeardownIsOnDiskAfterIt) {
+  const Documents docs(kEveryModeOpen);
+  {
+    Harness game(docs.options(), zorbicStartup);
+    game.run(frontEndTo(kSuddenDeathIcon));
+    game.run("tap 240 200\nwait 200");
+    ASSERT_TRUE(game.dump()["continueOffer"].get<bool>());
+    eng::injectTouch(eng::Phase::Began, 449, 31);  // the offer closed
+    eng::step();
+    eng::injectTouch(eng::Phase::Ended, 449, 31);
+    for (int i = 0; i < 60 && eng::currentSceneName() != "gameover"; ++i) eng::step();
+    ASSERT_EQ(eng::currentSceneName(), "gameover");
+  }
+  std::ifstream in(docs.saveFile(), std::ios::binary);
+  const std::optional<settings::Table> onDisk = settings::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(onDisk.has_value());
+  ASSERT_TRUE(onDisk->count("RankF"));
+  EXPECT_EQ(onDisk->at("RankF"), settings::Value(1LL));
+}
+
+// The game as a process, killed with no warning as soon as its dump shows the game over screen: the next start has
+// the run.
+TEST(FinishedRunSaved, AGameKilledRightAfterItShowedTheGameOverScreenKeepsTheRun) {
+  const Documents docs(kEveryModeOpen);
+  int toGame[2], fromGame[2];
+  ASSERT_EQ(::pipe(toGame), 0);
+  ASSERT_EQ(::pipe(fromGame), 0);
+  const std::string documents = docs.options().documentsDir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(toGame[0], 0);
+    ::dup2(fromGame[1], 1);
+    for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) ::close(fd);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::execl(ZORBIC_BINARY, ZORBIC_BINARY, "--headless", "--seed", "1", "--documents", documents.c_str(),
+            static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(toGame[0]);
+  ::close(fromGame[1]);
+  // Sudden Death, the one life lost in Question 1, the continue offer closed; the input stays open.
+  const std::string script = frontEndTo(kSuddenDeathIcon) + "\ntap 240 200\nwait 200\ntap 449 31\nwait 200\ndump\n";
+  ASSERT_EQ(::write(toGame[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  FILE* out = ::fdopen(fromGame[0], "r");
+  ASSERT_NE(out, nullptr);
+  std::string dumped;
+  for (int c; (c = std::fgetc(out)) != EOF && c != '\n';) dumped.push_back(static_cast<char>(c));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::fclose(out);
+  ::close(toGame[1]);
+  ASSERT_EQ(json::parse(dumped)["scene"], "gameover") << dumped;
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  json save = saveAtNextStart(docs);  // not const: a key the save lacks reads as null
+  EXPECT_EQ(save["RankF"], 1);
 }
 
 // Only the end of a run writes: the game over screen built again on the way back from the answer sheet does not.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "eng.h"
 #include "internal.h"
@@ -747,6 +748,81 @@ TEST(Documents, NamesStayInTheFolderAndReadsHaveALimit) {
   EXPECT_FALSE(platform::documentExists("none"));
   fs::create_symlink("gone", fs::path(h.documentsDir()) / "broken");
   EXPECT_TRUE(platform::documentExists("broken"));
+}
+
+// Writes started for the writer thread are made in the order asked, whatever the game's own writes of the same
+// name do in between, and are on disk when the engine is torn down right after asking (as a game that ends).
+TEST(Documents, StartedWritesAreMadeInTheOrderAskedAndSurviveATeardown) {
+  using platform::startDocumentWrite;
+  using platform::writeDocument;
+  testsupport::TempFolder folder{"zorbic-writer"};
+  HarnessOptions o;
+  o.documentsDir = folder.string();
+  struct Case {
+    const char* what;
+    std::function<void()> writes;
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"two started writes",
+       [] {
+         startDocumentWrite("save", "first, and rather longer");
+         startDocumentWrite("save", "2nd");
+       },
+       "2nd"},
+      {"a started write, then the game's own",
+       [] {
+         startDocumentWrite("save", "started");
+         writeDocument("save", "own");
+       },
+       "own"},
+      {"the game's own write, then a started one",
+       [] {
+         writeDocument("save", "own");
+         startDocumentWrite("save", "started");
+       },
+       "started"},
+      {"many started writes while the writer is busy",
+       [] {
+         for (int i = 0; i < 40; ++i) startDocumentWrite("save", std::string(static_cast<size_t>(i), 'x') + std::to_string(i));
+       },
+       std::string(39, 'x') + "39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder / "save");
+    {
+      Harness h(o);
+      c.writes();
+    }
+    std::ifstream in(folder / "save", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.onDisk);
+    EXPECT_FALSE(fs::exists(folder / "save.tmp"));
+  }
+  // The game's own read of the name waits for the write started before it.
+  Harness h(o);
+  startDocumentWrite("save", "read back");
+  EXPECT_EQ(platform::readDocument("save"), "read back");
+}
+
+// A started write that cannot be made is told once, by the game's own thread, when the writer is waited for.
+TEST(Documents, AStartedWriteThatFailsIsToldOnceByTheGameThread) {
+  Harness h;
+  std::vector<std::pair<std::string, std::thread::id>> told;
+  platform::setDiagnosticOutput([&](const std::string& line) { told.emplace_back(line, std::this_thread::get_id()); });
+  fs::create_directory(h.documentsDir() + "/save");  // a folder in its place
+  platform::startDocumentWrite("save", "a");
+  platform::startDocumentWrite("save", "b");
+  platform::finishDocumentWrites();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].first.find("'save'"), std::string::npos) << told[0].first;
+  EXPECT_NE(told[0].first.find("folder"), std::string::npos) << told[0].first;
+  EXPECT_EQ(told[0].second, std::this_thread::get_id());
+  EXPECT_TRUE(fs::is_directory(h.documentsDir() + "/save"));
+  EXPECT_FALSE(fs::exists(h.documentsDir() + "/save.tmp"));
+  platform::startDocumentWrite("../escape", "x");  // not a name in the folder: told at once
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].first.find("not a plain file name"), std::string::npos) << told[1].first;
 }
 
 TEST(Documents, TheFolderIsMadeWhenMissing) {
