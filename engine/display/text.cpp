@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "display/fonts.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 
 namespace eng {
 
@@ -42,6 +43,20 @@ struct FontKeyLess {
   }
 };
 
+// A font file's bytes, read once and kept for as long as the fonts opened from them: every size is opened from
+// memory, so neither opening a size nor loading its glyphs reads the file again (a glyph loaded from the file costs
+// a seek and a read each). Empty when the file cannot be read.
+const std::string& fontFile(const std::string& path) {
+  static auto* files = new std::map<std::string, std::string, std::less<>>;
+  auto it = files->find(path);
+  if (it == files->end()) {
+    std::string bytes;
+    if (!platform::impl::readFile(path, bytes)) bytes.clear();
+    it = files->emplace(path, std::move(bytes)).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 TTF_Font* openFont(const std::string& name, int pixelSize, int outline) {
@@ -52,8 +67,10 @@ TTF_Font* openFont(const std::string& name, int pixelSize, int outline) {
   const std::string& dir = platform::assetDir();
   auto it = fonts->find(FontKeyView{dir, name, pixelSize, outline});
   if (it != fonts->end()) return it->second;
-  const std::string path = dir + "/" + name + ".ttf";
-  TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+  const std::string& bytes = fontFile(dir + "/" + name + ".ttf");
+  TTF_Font* f = bytes.empty() ? nullptr
+                              : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                                               pixelSize);
   if (f != nullptr && outline > 0) TTF_SetFontOutline(f, outline);
   // A missing file is remembered too, so it is not looked for at every frame.
   fonts->emplace(FontKey{dir, name, pixelSize, outline}, f);
