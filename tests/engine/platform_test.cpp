@@ -871,6 +871,27 @@ TEST(Platform, ShutdownLeavesTheEngineReadyToStartAgain) {
   }
 }
 
+// A run that drew leaves nothing of its drawing behind when it ends, and gives the heap it freed back, so one process
+// that runs the game again and again (the tests, the benchmarks) does not grow with every run.
+TEST(Platform, ShutdownReleasesTheRunsPicturesAndGivesItsFreedMemoryBack) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    const long givenBack = detail::freedMemoryGivenBack();
+    {
+      Harness h({}, [] {
+        probeStartup();
+        newImage(nullptr, "Calendar.png", 240, 160);
+      });
+      h.run("screenshot " + h.documentsDir() + "/shot.png");
+      ASSERT_TRUE(h.errors().empty()) << h.errors()[0];
+      EXPECT_EQ(detail::heldPictures().size(), 1u);
+      EXPECT_NE(detail::heldPictures().begin()->second, nullptr) << "the picture was drawn";
+    }
+    EXPECT_TRUE(detail::heldPictures().empty()) << "the pictures went with the renderer";
+    EXPECT_EQ(detail::freedMemoryGivenBack(), givenBack + 1);
+  }
+}
+
 // ---- The headless runner itself ----
 
 TEST(Runner, ReadsTheScriptUntilExitAndReturnsCleanly) {
