@@ -43,6 +43,18 @@ struct TextRaster {
   std::vector<Texture> lineTextures;
 };
 
+// A picture file's pixels as decoded, and whether they cover what lies under them (see coversOpaquely).
+struct DecodedPicture {
+  SDL_Surface* surface = nullptr;
+  bool opaque = false;
+};
+
+// A text's lines rasterised ahead of its first frame, for the raster it will need then.
+struct PreparedText {
+  TextRaster key;  // without textures
+  std::vector<SDL_Surface*> lines;
+};
+
 // Video frames change every few steps: only the latest few are kept.
 constexpr size_t kVideoFramesKept = 4;
 
@@ -58,6 +70,9 @@ struct RenderState {
   std::unordered_map<uint32_t, TextRaster> texts;        // by the text's slot
   std::vector<std::pair<std::string, Texture>> videoFrames;  // most recent last
   std::vector<SDL_Rect> clips;                           // scrolling views being drawn, innermost last
+  // Pixels made for the next frame before there was a renderer (see FramePreparation), taken as it draws.
+  std::unordered_map<std::string, DecodedPicture> preparedPictures;  // by asset path; a null surface: unreadable
+  std::unordered_map<uint32_t, PreparedText> preparedTexts;          // by the text's slot
   bool texturesDestroyed = false;                        // since the driver last finished its work
   bool picturesReleased = false;                         // a left scene's pictures, since the heap was last given back
   void (*glFinish)() = nullptr;                          // the renderer's, when it is an OpenGL one
@@ -137,11 +152,25 @@ bool coversOpaquely(SDL_Surface* s) {
   return opaque;
 }
 
+DecodedPicture decodePicture(const std::string& path) {
+  DecodedPicture d;
+  d.surface = IMG_Load(path.c_str());
+  d.opaque = coversOpaquely(d.surface);
+  return d;
+}
+
 Texture loadTexture(const std::string& path) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  Texture t = textureFromSurface(s, SDL_BLENDMODE_BLEND);
-  t.opaque = t.texture != nullptr && coversOpaquely(s);
-  if (s != nullptr) SDL_FreeSurface(s);
+  auto& prepared = rs().preparedPictures;
+  DecodedPicture d;
+  if (auto it = prepared.find(path); it != prepared.end()) {
+    d = it->second;
+    prepared.erase(it);
+  } else {
+    d = decodePicture(path);
+  }
+  Texture t = textureFromSurface(d.surface, SDL_BLENDMODE_BLEND);
+  t.opaque = t.texture != nullptr && d.opaque;
+  if (d.surface != nullptr) SDL_FreeSurface(d.surface);
   return t;
 }
 
@@ -252,24 +281,60 @@ SDL_Surface* renderEdgedLine(TTF_Font* font, TTF_Font* edgeFont, const std::stri
   return outer;
 }
 
-const TextRaster& textRaster(const Text& t) {
-  int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize() * screen().scale)));
+// How a text's raster looks besides its lines and font: its size at the screen's density, its edge and colour.
+struct RasterLook {
+  int pixelSize = 0;
+  int outline = 0;
+  Color fill;
+};
+RasterLook rasterLook(const Text& t) {
   const int edge = edgePixels(t);
-  const Color fill = edge > 0 ? Color{t.fillColor().r, t.fillColor().g, t.fillColor().b, 255} : Color{};
+  return {std::max(1, static_cast<int>(std::lround(t.fontSize() * screen().scale))), edge,
+          edge > 0 ? Color{t.fillColor().r, t.fillColor().g, t.fillColor().b, 255} : Color{}};
+}
+
+// Whether a raster was made for the text as it is now.
+bool rasterFits(const TextRaster& r, const Text& t, const RasterLook& look) {
+  return r.generation == t.generation() && r.lines == t.lines() && r.font == t.font() &&
+         r.pixelSize == look.pixelSize && r.outline == look.outline && r.fill == look.fill;
+}
+
+TextRaster emptyRaster(const Text& t, const RasterLook& look) {
+  return TextRaster{t.generation(), t.lines(), t.font(), look.pixelSize, look.outline, look.fill, {}};
+}
+
+// The fonts a raster is drawn with: the plain one, and the edge's own handle for an edged text.
+struct RasterFonts {
+  TTF_Font* font = nullptr;
+  TTF_Font* edgeFont = nullptr;
+};
+RasterFonts rasterFonts(const TextRaster& r) {
+  return {openFont(r.font, r.pixelSize), r.outline > 0 ? openFont(r.font, r.pixelSize, r.outline) : nullptr};
+}
+
+// One line's pixels: white, which the fill colour tints when drawn, or in its colours over its edge.
+SDL_Surface* rasteriseLine(const TextRaster& r, RasterFonts fonts, const std::string& line) {
+  if (fonts.font == nullptr || line.empty()) return nullptr;
+  return r.outline > 0 ? renderEdgedLine(fonts.font, fonts.edgeFont, line, r.fill, r.outline)
+                       : TTF_RenderUTF8_Blended(fonts.font, line.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+const TextRaster& textRaster(const Text& t) {
+  const RasterLook look = rasterLook(t);
   TextRaster& r = rs().texts[t.slot()];
-  if (r.generation == t.generation() && r.lines == t.lines() && r.font == t.font() && r.pixelSize == pixelSize &&
-      r.outline == edge && r.fill == fill)
-    return r;
+  if (rasterFits(r, t, look)) return r;
   for (Texture& tex : r.lineTextures) destroy(tex);
-  r = TextRaster{t.generation(), t.lines(), t.font(), pixelSize, edge, fill, {}};
-  TTF_Font* font = openFont(t.font(), pixelSize);
-  TTF_Font* edgeFont = edge > 0 ? openFont(t.font(), pixelSize, edge) : nullptr;
-  for (const std::string& line : t.lines()) {
-    SDL_Surface* s = nullptr;
-    if (font != nullptr && !line.empty()) {
-      s = edge > 0 ? renderEdgedLine(font, edgeFont, line, fill, edge)
-                   : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-    }
+  r = emptyRaster(t, look);
+  std::vector<SDL_Surface*> surfaces;
+  auto& prepared = rs().preparedTexts;
+  if (auto it = prepared.find(t.slot()); it != prepared.end() && rasterFits(it->second.key, t, look)) {
+    surfaces = std::move(it->second.lines);
+    prepared.erase(it);
+  } else {
+    const RasterFonts fonts = rasterFonts(r);
+    for (const std::string& line : r.lines) surfaces.push_back(rasteriseLine(r, fonts, line));
+  }
+  for (SDL_Surface* s : surfaces) {
     r.lineTextures.push_back(textureFromSurface(s, SDL_BLENDMODE_BLEND));
     if (s != nullptr) SDL_FreeSurface(s);
   }
@@ -436,7 +501,122 @@ void drawObject(const DisplayObject& o, const Affine& parentToPixels, float pare
   }
 }
 
+void dropPreparedPixels() {
+  RenderState& s = rs();
+  for (auto& [path, picture] : s.preparedPictures)
+    if (picture.surface != nullptr) SDL_FreeSurface(picture.surface);
+  s.preparedPictures.clear();
+  for (auto& [slot, text] : s.preparedTexts)
+    for (SDL_Surface* line : text.lines)
+      if (line != nullptr) SDL_FreeSurface(line);
+  s.preparedTexts.clear();
+}
+
 }  // namespace
+
+struct FramePreparation::Plan {
+  struct Picture {
+    std::vector<std::string> paths;  // the variants in the order they are tried
+    std::vector<DecodedPicture> decoded;
+  };
+  struct Line {
+    uint32_t slot;
+    TextRaster key;
+    RasterFonts fonts;
+    std::vector<SDL_Surface*> surfaces;
+  };
+  std::vector<Picture> pictures;
+  std::unordered_set<std::string> seen;
+  std::vector<Line> texts;
+
+  void note(const DisplayObject& o, float parentAlpha) {
+    if (!o.isVisible) return;
+    const float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    switch (o.kind()) {
+      case Kind::Group: {
+        const auto& g = static_cast<const Group&>(o);
+        for (int i = 0; i < g.numChildren(); ++i) note(*g.child(i), alpha);
+        break;
+      }
+      case Kind::Image: {
+        const std::string& file = static_cast<const Image&>(o).file();
+        if (!seen.insert(file).second) break;
+        Picture p;
+        for (const std::string& variant : imageVariants(file, screen().scale))
+          p.paths.push_back(platform::assetPath(variant));
+        if (rs().images.count(p.paths.front()) == 0) pictures.push_back(std::move(p));
+        break;
+      }
+      case Kind::Text: {
+        const auto& t = static_cast<const Text&>(o);
+        const RasterLook look = rasterLook(t);
+        if (auto it = rs().texts.find(t.slot()); it != rs().texts.end() && rasterFits(it->second, t, look)) break;
+        TextRaster key = emptyRaster(t, look);
+        const RasterFonts fonts = rasterFonts(key);
+        texts.push_back(Line{t.slot(), std::move(key), fonts, {}});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+};
+
+FramePreparation::FramePreparation() : plan_(std::make_unique<Plan>()) {
+  plan_->note(stage(), 1);
+  plan_->note(overlay(), 1);
+}
+
+FramePreparation::~FramePreparation() {
+  for (auto& p : plan_->pictures)
+    for (auto& d : p.decoded)
+      if (d.surface != nullptr) SDL_FreeSurface(d.surface);
+  for (auto& t : plan_->texts)
+    for (SDL_Surface* line : t.surfaces)
+      if (line != nullptr) SDL_FreeSurface(line);
+}
+
+void FramePreparation::paint() {
+  for (auto& p : plan_->pictures) {
+    for (const std::string& path : p.paths) {
+      p.decoded.push_back(decodePicture(path));
+      if (p.decoded.back().surface != nullptr) break;
+    }
+  }
+  for (auto& t : plan_->texts)
+    for (const std::string& line : t.key.lines) t.surfaces.push_back(rasteriseLine(t.key, t.fonts, line));
+}
+
+SDL_Thread* paintOnAThreadOfItsOwn(FramePreparation& preparation) {
+  SDL_Thread* thread = SDL_CreateThread(
+      [](void* p) {
+        static_cast<FramePreparation*>(p)->paint();
+        return 0;
+      },
+      "painter", &preparation);
+  if (thread == nullptr) preparation.paint();
+  return thread;
+}
+
+void FramePreparation::keep() {
+  RenderState& s = rs();
+  for (auto& p : plan_->pictures) {
+    for (size_t i = 0; i < p.decoded.size(); ++i) {
+      auto [it, fresh] = s.preparedPictures.emplace(p.paths[i], p.decoded[i]);
+      if (!fresh && p.decoded[i].surface != nullptr) SDL_FreeSurface(p.decoded[i].surface);
+    }
+    p.decoded.clear();
+  }
+  for (auto& t : plan_->texts) {
+    PreparedText& kept = s.preparedTexts[t.slot];
+    for (SDL_Surface* line : kept.lines)
+      if (line != nullptr) SDL_FreeSurface(line);
+    kept = PreparedText{std::move(t.key), std::move(t.surfaces)};
+    t.surfaces.clear();
+  }
+  plan_->texts.clear();
+}
 
 void setRenderer(SDL_Renderer* renderer) {
   if (renderer == rs().renderer) return;
@@ -491,6 +671,7 @@ std::map<std::string, SDL_Texture*> heldPictures() {
 }
 
 void releaseRenderResources() {
+  dropPreparedPixels();
   RenderState& s = rs();
   s.imagesByName.clear();
   s.silhouettesByName.clear();
@@ -601,6 +782,7 @@ void renderFrame(SDL_Renderer* renderer) {
   s.clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
   sweepTextRasters();
+  dropPreparedPixels();  // made for this frame: what it did not take is no longer wanted
   letTheDriverFreeDestroyedTextures();
 }
 

@@ -109,7 +109,11 @@ bool isPaused() { return state().suspended || helpShown(); }
 void updateScreenPixels(ScreenChange change) {
   AppState& s = state();
   int w = s.options.width, h = s.options.height;
-  if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  if (s.renderer) {
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  } else if (s.window && !s.options.headless) {
+    SDL_GetWindowSizeInPixels(s.window, &w, &h);
+  }
   if (w <= 0 || h <= 0) return;
   if (change == ScreenChange::Launch) {
     setScreenPixels(w, h);
@@ -173,9 +177,11 @@ bool setUpSdl(const Options& o) {
     return false;
   }
   // Headless, the renderer waits for the first screenshot: most runs never take one, and making it is most of the
-  // cost of starting a run.
-  if (!o.headless && !createRenderer()) return false;
-  if (!o.headless) watchWindowSystem(s.window);
+  // cost of starting a run. A desktop window gets its renderer after start-up (see createRendererForFirstFrame);
+  // until then its screen is the window's size in pixels.
+  if (!o.headless && kInBrowser && !createRenderer()) return false;
+  // Watched once it has its renderer: making an OpenGL renderer may make the window anew.
+  if (s.renderer && !o.headless) watchWindowSystem(s.window);
   updateScreenPixels(ScreenChange::Launch);
   return true;
 }
@@ -199,6 +205,24 @@ bool createRenderer() {
   SDL_RendererInfo info;
   s.vsync = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   detail::setRenderer(s.renderer);
+  return true;
+}
+
+// Making a window's renderer takes most of a launch, and the first frame's pictures and texts need none to be
+// decoded and rasterised: they are made meanwhile on a thread of their own, and the first frame only uploads them.
+bool createRendererForFirstFrame() {
+  detail::FramePreparation firstFrame;
+  SDL_Thread* painter = detail::paintOnAThreadOfItsOwn(firstFrame);
+  const bool made = createRenderer();
+  if (painter != nullptr) SDL_WaitThread(painter, nullptr);
+  if (!made) return false;
+  watchWindowSystem(state().window);
+  firstFrame.keep();
+  // The renderer draws into the window's pixels; should it find another size, the screen follows it.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(state().renderer, &w, &h) == 0 &&
+      (w != screen().pixelWidth || h != screen().pixelHeight))
+    updateScreenPixels(ScreenChange::Resize);
   return true;
 }
 
@@ -504,6 +528,12 @@ int run(const Options& o, const std::function<void()>& startup) {
   impl::installSignalHandlers();
   if (!o.headless) openAccelerometers();
   guarded("start-up", startup);
+  if (!o.headless && !impl::createRendererForFirstFrame()) {
+    closeAccelerometers();
+    impl::tearDownSdl();
+    state().options = Options{};
+    return 1;
+  }
 
   int rc = 0;
   if (o.headless) {

@@ -768,6 +768,60 @@ TEST_F(ImageRenderTest, TheBackdropShowsWhereverTheFirstPictureDoesNotCoverTheWi
   }
 }
 
+// A window's first frame is drawn from pixels made ahead, on another thread, while its renderer was being made. It
+// must look exactly like a frame that makes them as it draws; the pictures are not read again; a text changed in the
+// meantime shows its new words; and what was made ahead goes with that frame.
+TEST_F(ImageRenderTest, PixelsMadeAheadOnAnotherThreadDrawTheFrameAsItWouldBe) {
+  SDL_setenv("ZORBIC_ASSETS", oldAssets_.c_str(), 1);
+  const std::string font = platform::assetPath("123Marker.ttf");
+  SDL_setenv("ZORBIC_ASSETS", folder_.string().c_str(), 1);
+  std::error_code copied;
+  std::filesystem::copy_file(font, folder_ / "123Marker.ttf", copied);
+  if (copied) GTEST_SKIP() << "the marker font has not been built";
+  writePicture("Probe@2x.png", 0x0000FF);
+  writePicture("Plain.png", 0x00FF00);  // no @2x file: the plain one is drawn
+  newImage(nullptr, "Probe.png", 100, 100)->x = 100;
+  Image* plain = newImage(nullptr, "Plain.png", 100, 100);
+  plain->x = 300;
+  plain->y = 100;
+  writePicture("Later@2x.png", 0xFF0000);
+  Image* later = newImage(nullptr, "Later.png", 100, 100);
+  later->x = 100;
+  later->y = 300;
+  later->isVisible = false;
+  Text* changing = newText(nullptr, {.text = "After", .x = 240, .y = 200, .fontSize = 30});
+  changing->setFillColor(255, 0, 0);
+  newText(nullptr, {.text = "Snow", .x = 240, .y = 260, .fontSize = 30})->setFillColor(255, 255, 255);  // edged
+  const auto wholeFrame = [this] {
+    std::vector<uint32_t> px(static_cast<size_t>(kWidth) * kHeight);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kWidth * 4), 0);
+    return px;
+  };
+  frame();
+  const std::vector<uint32_t> drawnAsItGoes = wholeFrame();
+  ASSERT_EQ(pixel(150, 40), (std::vector<int>{0, 0, 255}));
+
+  detail::releaseRenderResources();
+  changing->setText("Before");
+  later->isVisible = true;
+  {
+    detail::FramePreparation ahead;
+    SDL_Thread* painter = detail::paintOnAThreadOfItsOwn(ahead);
+    ASSERT_NE(painter, nullptr) << SDL_GetError();
+    SDL_WaitThread(painter, nullptr);
+    ahead.keep();
+  }
+  changing->setText("After");
+  later->isVisible = false;
+  for (const char* file : {"Probe@2x.png", "Plain.png", "Later@2x.png"}) std::filesystem::remove(folder_ / file);
+  frame();
+  EXPECT_TRUE(wholeFrame() == drawnAsItGoes) << "the same frame, from pictures that are no longer on disk";
+
+  later->isVisible = true;
+  frame();
+  EXPECT_EQ(pixel(150, 640), (std::vector<int>{0, 0, 0})) << "what that frame did not draw was not kept for later";
+}
+
 TEST_F(ImageRenderTest, AVideoViewShowsItsCurrentFrameStretchedIntoItsBox) {
   std::filesystem::create_directories(folder_ / "clips" / "promo");
   {
