@@ -16,9 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace eng {
+
+namespace detail {
+class MeasuringFont;
+}
 
 struct Color {
   int r = 255, g = 255, b = 255, a = 255;  // 0..255
@@ -260,7 +262,7 @@ class Text : public DisplayObject {
   Align align_;
   std::vector<std::string> lines_;
   float lineHeight_ = 0;
-  TTF_Font* measureFont_ = nullptr;  // the font at the size texts are measured in; null without the font file
+  detail::MeasuringFont* measureFont_ = nullptr;  // the font at the size texts are measured in; null without the file
 };
 
 class Rect : public DisplayObject {

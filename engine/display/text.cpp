@@ -43,9 +43,10 @@ struct FontKeyLess {
   }
 };
 
-// A font file's bytes, read once and kept for as long as the fonts opened from them: every size is opened from
-// memory, so neither opening a size nor loading its glyphs reads the file again (a glyph loaded from the file costs
-// a seek and a read each). Empty when the file cannot be read.
+}  // namespace
+
+// Read once and kept: every size is opened from memory, so neither opening a size nor loading its glyphs reads the
+// file again (a glyph loaded from the file costs a seek and a read each).
 const std::string& fontFile(const std::string& path) {
   static auto* files = new std::map<std::string, std::string, std::less<>>;
   auto it = files->find(path);
@@ -56,8 +57,6 @@ const std::string& fontFile(const std::string& path) {
   }
   return it->second;
 }
-
-}  // namespace
 
 TTF_Font* openFont(const std::string& name, int pixelSize, int outline) {
   static auto* fonts = new std::map<FontKey, TTF_Font*, FontKeyLess>;
@@ -98,23 +97,22 @@ size_t codePoints(std::string_view s) {
 // the font up again.
 class Measure {
  public:
-  Measure(TTF_Font* font, float size) : size_(size), font_(font) {}
+  Measure(detail::MeasuringFont* font, float size) : size_(size), font_(font) {}
 
   float width(const std::string& s) const {
     if (s.empty()) return 0;
-    int w = 0, h = 0;
-    if (font_ != nullptr && TTF_SizeUTF8(font_, s.c_str(), &w, &h) == 0) return static_cast<float>(w) / kMeasureDensity;
+    if (font_ != nullptr) return static_cast<float>(detail::lineWidth(*font_, s)) / kMeasureDensity;
     return static_cast<float>(codePoints(s)) * kEstimatedAdvance * size_;
   }
 
   float lineHeight() const {
-    if (font_ != nullptr) return static_cast<float>(TTF_FontLineSkip(font_)) / kMeasureDensity;
+    if (font_ != nullptr) return static_cast<float>(detail::lineSkip(*font_)) / kMeasureDensity;
     return kEstimatedLineHeight * size_;
   }
 
  private:
   float size_;
-  TTF_Font* font_;
+  detail::MeasuringFont* font_;
 };
 
 // The laid-out lines of a text, written over the strings of its previous layout so that their storage is reused:
@@ -168,7 +166,7 @@ Text::Text(const TextOptions& o)
   x = o.x;
   y = o.y;
   fill_ = defaultFillColor();
-  measureFont_ = detail::openFont(font_, static_cast<int>(std::lround(size_ * kMeasureDensity)));
+  measureFont_ = detail::openMeasuringFont(font_, static_cast<int>(std::lround(size_ * kMeasureDensity)));
   layout();
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -357,6 +358,36 @@ TEST_F(DisplayTest, TextsWrapToTheirWidthAndGrowDownward) {
 
   Text* broken = newText(nullptr, {.text = "Time: 12\nLives: 9", .fontSize = 20});
   EXPECT_EQ(broken->lines(), (std::vector<std::string>{"Time: 12", "Lives: 9"}));
+}
+
+// Texts are laid out with widths measured by the engine itself, and drawn by SDL_ttf: the two must agree to the
+// pixel, or a line would be placed and wrapped for a width it is not drawn at.
+TEST_F(DisplayTest, ALineMeasuresWhatItsDrawingLaysOut) {
+  const char* lines[] = {
+      "Congratulations!",
+      " Play!",
+      "Happy Holidays from everyone at MARDOCK STUDIOS :)",
+      "AV Ty Wo To LT y. f' \"j\"",     // kerning pairs, overhanging letters
+      "   blanks first",
+      "blanks after   ",
+      " ",
+      "caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x80\xa6 \xe2\x98\x85",  // beyond ASCII
+      "\xe6\x97\xa5\xe6\x9c\xac and \xf0\x9f\x8e\x84",  // letters the font lacks
+      "\xff\xfe bytes that are not UTF-8 \xc3",
+  };
+  for (const int pixels : {8, 56, 64, 87, 100, 160, 200, 288, 400}) {
+    TTF_Font* drawing = detail::openFont("123Marker", pixels);
+    detail::MeasuringFont* measuring = detail::openMeasuringFont("123Marker", pixels);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(measuring, nullptr);
+    EXPECT_EQ(detail::lineSkip(*measuring), TTF_FontLineSkip(drawing)) << pixels << " px";
+    for (const char* line : lines) {
+      int w = -1, h = -1;
+      ASSERT_EQ(TTF_SizeUTF8(drawing, line, &w, &h), 0);
+      EXPECT_EQ(detail::lineWidth(*measuring, line), w) << pixels << " px: " << line;
+    }
+  }
+  EXPECT_EQ(detail::openMeasuringFont("NoSuchFont", 80), nullptr);
 }
 
 TEST_F(DisplayTest, BlanksOpeningAWrappedTextKeepTheirRoomOnItsFirstLine) {

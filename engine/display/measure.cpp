@@ -1,0 +1,156 @@
+// Measuring lines of text with FreeType and HarfBuzz, as SDL_ttf lays them out when it draws them.
+//
+// SDL_ttf measures a line by shaping it with HarfBuzz, whose advances come from FreeType glyph loads, and then
+// loads every glyph a second time for its own cache; with the game font's hinting each load runs the glyph's
+// program, so the first measure of every letter at every size cost two of them. Here each glyph is loaded once
+// per size and kept (advance, left edge, width), HarfBuzz takes its advances from that cache, and the line is
+// placed as SDL_ttf places it: each glyph at its pen position (whole pixels, rounded down) plus its left edge, the
+// line from the leftmost ink to the rightmost ink or the pen's end, whichever lies further right.
+// Checked against TTF_SizeUTF8 and TTF_FontLineSkip: every pixel size from 4 to 450, every character of the
+// font, characters it lacks, blanks and bytes that are not UTF-8 give the same numbers.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "display/fonts.h"
+#include "platform/platform.h"
+
+namespace eng::detail {
+
+namespace {
+
+// FreeType's 26.6 fixed point to whole pixels, rounded down and up.
+int floorPixels(long v) { return static_cast<int>((v & -64) / 64); }
+int ceilPixels(long v) { return static_cast<int>(((v + 63) & -64) / 64); }
+
+FT_Library freetype() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return library;
+}
+
+}  // namespace
+
+class MeasuringFont {
+ public:
+  // Opened from the file's bytes (kept by fontFile for the whole process); false when FreeType cannot read them.
+  bool open(const std::string& bytes, int pixelSize) {
+    if (freetype() == nullptr ||
+        FT_New_Memory_Face(freetype(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &face_) != 0) {
+      return false;
+    }
+    // As SDL_ttf sizes a scalable font: the size in points at 72 dots per inch.
+    if (!FT_IS_SCALABLE(face_) || FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) {
+      return false;
+    }
+    lineSkip_ = ceilPixels(FT_MulFix(face_->height, face_->size->metrics.y_scale));
+    glyphs_.resize(static_cast<size_t>(face_->num_glyphs));  // never grows again: measuring allocates nothing
+    // HarfBuzz over the same face (its scale, cmap and kerning), with the advances taken from the glyph cache.
+    hb_font_t* shaping = hb_ft_font_create_referenced(face_);
+    hb_ft_font_set_load_flags(shaping, FT_LOAD_DEFAULT);
+    font_ = hb_font_create_sub_font(shaping);
+    hb_font_destroy(shaping);
+    hb_font_set_funcs(font_, advanceFuncs(), this, nullptr);
+    buffer_ = hb_buffer_create();
+    return hb_buffer_allocation_successful(buffer_);
+  }
+
+  int width(std::string_view line) {
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
+    hb_buffer_add_utf8(buffer_, line.data(), static_cast<int>(line.size()), 0, static_cast<int>(line.size()));
+    hb_buffer_guess_segment_properties(buffer_);
+    hb_shape(font_, buffer_, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+    long pen = 0;
+    int minX = 0, maxX = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      const Glyph& g = glyph(info[i].codepoint);
+      const int left = floorPixels(pen + pos[i].x_offset) + g.left;
+      pen += pos[i].x_advance;
+      minX = std::min(minX, left);
+      maxX = std::max(maxX, left + g.width);
+    }
+    maxX = std::max(maxX, floorPixels(pen));  // blanks at the end take their room
+    return maxX - minX;
+  }
+
+  int lineSkip() const { return lineSkip_; }
+
+ private:
+  struct Glyph {
+    bool loaded = false;
+    long advance = 0;  // 26.6, hinted
+    int left = 0, width = 0;
+  };
+
+  const Glyph& glyph(unsigned index) {
+    static const Glyph none;
+    if (index >= glyphs_.size()) return none;
+    Glyph& g = glyphs_[index];
+    if (!g.loaded) {
+      g.loaded = true;
+      if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) == 0) {
+        const FT_Glyph_Metrics& m = face_->glyph->metrics;
+        g.advance = face_->glyph->advance.x;
+        g.left = floorPixels(m.horiBearingX);
+        g.width = ceilPixels(m.width);
+      }
+    }
+    return g;
+  }
+
+  static hb_position_t advanceOf(hb_font_t*, void* font, hb_codepoint_t glyph, void*) {
+    return static_cast<hb_position_t>(static_cast<MeasuringFont*>(font)->glyph(glyph).advance);
+  }
+  static hb_font_funcs_t* advanceFuncs() {
+    static hb_font_funcs_t* funcs = [] {
+      hb_font_funcs_t* f = hb_font_funcs_create();
+      hb_font_funcs_set_glyph_h_advance_func(f, advanceOf, nullptr, nullptr);
+      hb_font_funcs_make_immutable(f);
+      return f;
+    }();
+    return funcs;
+  }
+
+  FT_Face face_ = nullptr;
+  hb_font_t* font_ = nullptr;
+  hb_buffer_t* buffer_ = nullptr;
+  std::vector<Glyph> glyphs_;
+  int lineSkip_ = 0;
+};
+
+MeasuringFont* openMeasuringFont(const std::string& name, int pixelSize) {
+  if (pixelSize <= 0) return nullptr;
+  // By asset folder, name and size; a file that cannot be read is remembered too. Kept for the process, like the
+  // drawing fonts (FreeType reads the face from fontFile's bytes, which stay).
+  using Key = std::tuple<std::string, std::string, int>;
+  static auto* fonts = new std::map<Key, std::unique_ptr<MeasuringFont>, std::less<>>;
+  const std::string& dir = platform::assetDir();
+  const auto key = std::make_tuple(std::string_view(dir), std::string_view(name), pixelSize);
+  auto it = fonts->find(key);
+  if (it != fonts->end()) return it->second.get();
+  auto font = std::make_unique<MeasuringFont>();
+  const std::string& bytes = fontFile(dir + "/" + name + ".ttf");
+  if (bytes.empty() || !font->open(bytes, pixelSize)) font.reset();
+  return fonts->emplace(Key{dir, name, pixelSize}, std::move(font)).first->second.get();
+}
+
+int lineWidth(MeasuringFont& font, std::string_view line) { return font.width(line); }
+int lineSkip(const MeasuringFont& font) { return font.lineSkip(); }
+
+}  // namespace eng::detail
