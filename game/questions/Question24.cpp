@@ -2,6 +2,7 @@
 // behind and sending it elsewhere; the title counts the seconds down. Question 34 later asks how many snowflakes
 // were touched: always 14.
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -16,8 +17,18 @@ constexpr float kFlakeSize = 91;
 constexpr float kTrailScale = 0.9f, kTrailAlpha = 0.3f;
 constexpr int kJumpMs = 300;
 
+// The title for the seconds left, written over the text of the last one: the countdown re-lays the title every
+// second without making a new string.
+void writeTitle(std::string& out, int seconds) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, seconds).ptr;
+  out.assign("Make a snowstorm in ").append(digits, end).append(seconds == 1 ? " second!" : " seconds!");
+}
+
 std::string titleFor(int seconds) {
-  return "Make a snowstorm in " + std::to_string(seconds) + (seconds == 1 ? " second!" : " seconds!");
+  std::string title;
+  writeTitle(title, seconds);
+  return title;
 }
 
 // A whole number between two edges of the visible area, both included.
@@ -50,7 +61,8 @@ class Question24 : public QuestionScene {
  private:
   void onSecond() {
     if (--secondsLeft_ > 0) {
-      title->setText(titleFor(secondsLeft_));
+      writeTitle(titleText_, secondsLeft_);
+      title->setText(titleText_);
       return;
     }
     countdown_.cancel();
@@ -84,6 +96,7 @@ class Question24 : public QuestionScene {
   // The last life going: the countdown stops under the continue offer.
   void stopMovingParts() override { countdown_.cancel(); }
 
+  std::string titleText_ = titleFor(kSeconds);  // the longest title: room for every later one
   eng::Group* trail_ = nullptr;
   eng::Image* flake_ = nullptr;
   eng::Handle countdown_;
