@@ -5,8 +5,8 @@
 #include "audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "audio/mixer.h"
 #include "internal.h"
 #include "platform/platform.h"
 
@@ -35,28 +35,31 @@ AudioState& as() {
   return *s;
 }
 
+// Only once the device is open (so the mixer is loaded).
+const Mixer& mix() { return *mixer(); }
+
 void loadChunk(Sound& s) {
-  if (as().device && !s.chunk) s.chunk = Mix_LoadWAV(platform::assetPath(s.file).c_str());
+  if (as().device && !s.chunk) s.chunk = mix().LoadWAV_RW(SDL_RWFromFile(platform::assetPath(s.file).c_str(), "rb"), 1);
 }
 
 void freeStream() {
   auto& a = as();
   if (!a.stream) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(a.stream);
+  mix().HaltMusic();
+  mix().FreeMusic(a.stream);
   a.stream = nullptr;
 }
 
 void startStream() {
   auto& a = as();
   if (!a.device || !a.music) return;
-  a.stream = Mix_LoadMUS(platform::assetPath(*a.music).c_str());
-  if (a.stream) Mix_PlayMusic(a.stream, a.musicLoops);
+  a.stream = mix().LoadMUS(platform::assetPath(*a.music).c_str());
+  if (a.stream) mix().PlayMusic(a.stream, a.musicLoops);
 }
 
 void freeChunks() {
   for (auto& s : as().sounds) {
-    if (s.chunk) Mix_FreeChunk(s.chunk);
+    if (s.chunk) mix().FreeChunk(s.chunk);
     s.chunk = nullptr;
   }
 }
@@ -70,14 +73,14 @@ void init() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     a.startedSubsystem = true;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (mixer() == nullptr || mixer()->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     // No device: run silent.
     if (a.startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     a.startedSubsystem = false;
     return;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  Mix_AllocateChannels(kChannels);
+  mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  mix().AllocateChannels(kChannels);
   a.device = true;
   // Effects loaded and music asked for before the device opened are now made audible.
   for (auto& s : a.sounds) loadChunk(s);
@@ -88,10 +91,10 @@ void quit() {
   auto& a = as();
   if (!a.device) return;
   freeStream();
-  Mix_HaltChannel(-1);
+  mix().HaltChannel(-1);
   freeChunks();
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix().CloseAudio();
+  mix().Quit();
   if (a.startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   a.startedSubsystem = false;
   a.device = false;
@@ -109,7 +112,7 @@ void play(SoundId id) {
   if (id < 1 || id > static_cast<int>(a.sounds.size())) return;
   Sound& s = a.sounds[static_cast<size_t>(id - 1)];
   a.played.push_back(s.label);
-  if (s.chunk) Mix_PlayChannel(-1, s.chunk, 0);  // any free channel; none free: this one is dropped
+  if (s.chunk) mix().PlayChannelTimed(-1, s.chunk, 0, -1);  // any free channel; none free: this one is dropped
 }
 
 void playMusic(const std::string& file, int loops) {
@@ -128,7 +131,7 @@ void stopMusic() {
 std::optional<std::string> musicPlaying() {
   auto& a = as();
   // A track with a finite number of loops ends by itself; silently, it is taken to play on.
-  if (a.device && a.stream && !Mix_PlayingMusic()) {
+  if (a.device && a.stream && !mix().PlayingMusic()) {
     freeStream();
     a.music.reset();
   }
@@ -139,14 +142,25 @@ bool hasDevice() { return as().device; }
 
 void pauseAll() {
   if (!as().device) return;
-  Mix_Pause(-1);
-  Mix_PauseMusic();
+  mix().Pause(-1);
+  mix().PauseMusic();
 }
 
 void resumeAll() {
   if (!as().device) return;
-  Mix_Resume(-1);
-  Mix_ResumeMusic();
+  mix().Resume(-1);
+  mix().ResumeMusic();
+}
+
+bool readyToSound(SoundId id) {
+  auto& a = as();
+  return a.device && id >= 1 && id <= static_cast<int>(a.sounds.size()) &&
+         a.sounds[static_cast<size_t>(id - 1)].chunk != nullptr;
+}
+
+bool musicStreaming() {
+  auto& a = as();
+  return a.device && a.stream != nullptr && mix().PlayingMusic() != 0;
 }
 
 std::vector<std::string> takePlayed() {
@@ -162,7 +176,7 @@ namespace eng::detail {
 void resetAudioForTests() {
   auto& a = audio::as();
   audio::freeStream();
-  if (a.device) Mix_HaltChannel(-1);
+  if (a.device) audio::mix().HaltChannel(-1);
   audio::freeChunks();
   a.sounds.clear();
   a.played.clear();

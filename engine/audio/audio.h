@@ -8,8 +8,9 @@
 
 namespace eng::audio {
 
-// Opens the audio device, or runs silent when there is none (the platform calls it before start-up; calling it
-// again is harmless). quit() closes it again, so a later init() starts from nothing.
+// Opens the audio device, or runs silent when there is none (a browser page before start-up, a desktop window once
+// its first frame is shown; calling it again is harmless). Effects loaded and music asked for before it are then
+// made audible. quit() closes it again, so a later init() starts from nothing.
 void init();
 void quit();
 
@@ -29,5 +30,10 @@ void pauseAll();
 void resumeAll();
 // Labels of the effects played since the last call (the protocol's dump drains it).
 std::vector<std::string> takePlayed();
+
+// Whether the device has the effect's samples to sound, and whether the music is being streamed to it (for tests:
+// a desktop window opens the device only after its first frame, and what was asked for before must sound then).
+bool readyToSound(SoundId id);
+bool musicStreaming();
 
 }  // namespace eng::audio

@@ -157,7 +157,8 @@ bool setUpSdl(const Options& o) {
   gSdlUp = true;
   if (TTF_WasInit() == 0) TTF_Init();
   IMG_Init(IMG_INIT_PNG);
-  audio::init();
+  // A desktop window opens its sound device once its first frame is shown (windowLoop); headless runs are silent.
+  if (kInBrowser) audio::init();
 
   Uint32 windowFlags = o.headless ? 0u : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   int w = o.width, h = o.height;
@@ -446,6 +447,7 @@ void windowLoop() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   FrameClock clock;
+  bool triedSound = false;
   while (!s.quitting) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
@@ -476,6 +478,13 @@ void windowLoop() {
     // shows its screen is shown only once it is on disk.
     finishDocumentWrites();
     SDL_RenderPresent(s.renderer);
+    if (!triedSound) {
+      // The first frame is on screen: now the sound device, which the effects loaded at start-up (and any music
+      // asked for) wait for. The time it takes is not the game's: no steps are owed for it.
+      triedSound = true;
+      audio::init();
+      now = last = SDL_GetPerformanceCounter();
+    }
     if (!s.vsync) {
       double spent = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
       double wait = kStepMs - clock.pendingMs() - spent;

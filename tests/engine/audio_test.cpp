@@ -50,6 +50,33 @@ TEST_P(AudioTest, OneMusicTrackAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDevice, AudioTest, ::testing::Bool());
 
+// A desktop window opens the device only once its first frame is shown, after start-up has loaded the effects and
+// perhaps asked for music: from that moment they must sound; a file that cannot be read stays silent, harmlessly.
+TEST(AudioOpenedLate, WhatWasAskedForBeforeTheDeviceOpenedSoundsOnceItDoes) {
+  detail::resetForTests();
+  const audio::SoundId click = audio::loadSound("ButtonClick.wav", "click");
+  const audio::SoundId missing = audio::loadSound("no-such-file.wav", "yay");
+  audio::playMusic("BackgroundMusic.mp3");
+  EXPECT_FALSE(audio::readyToSound(click)) << "no device yet";
+  EXPECT_FALSE(audio::musicStreaming());
+  audio::init();
+  if (!audio::hasDevice()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
+  EXPECT_TRUE(audio::readyToSound(click));
+  EXPECT_FALSE(audio::readyToSound(missing));
+  EXPECT_TRUE(audio::musicStreaming());
+  EXPECT_EQ(audio::musicPlaying(), "BackgroundMusic.mp3");
+  const audio::SoundId later = audio::loadSound("SoundYay.wav", "yay");
+  EXPECT_TRUE(audio::readyToSound(later)) << "loaded straight onto an open device";
+  audio::play(click);
+  audio::play(missing);
+  EXPECT_EQ(audio::takePlayed(), (std::vector<std::string>{"click", "yay"}));
+  audio::stopMusic();
+  EXPECT_FALSE(audio::musicStreaming());
+  audio::quit();
+  EXPECT_FALSE(audio::readyToSound(click)) << "the device closed takes the samples with it";
+  detail::resetForTests();
+}
+
 TEST(AudioReset, ForgetsSoundsMusicAndWhatWasPlayed) {
   detail::resetForTests();
   const audio::SoundId s = audio::loadSound("click.wav", "click");

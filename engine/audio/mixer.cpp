@@ -1,0 +1,49 @@
+// On the desktop SDL2_mixer is opened as a library at run time, when the audio device is first opened after the
+// first frame is shown. Linked with the program, it and the dozen libraries it brings (its codecs, a synthesiser
+// and theirs) would be loaded and set up before anything could be drawn, on every launch, though the first frame
+// needs none of them. A browser build links it in.
+
+#include "audio/mixer.h"
+
+#include <SDL_loadso.h>
+
+namespace eng::audio {
+
+const Mixer* mixer() {
+#ifdef __EMSCRIPTEN__
+  static const Mixer linked = [] {
+    Mixer m;
+#define ZORBIC_MIXER_LINK(name) m.name = &Mix_##name;
+    ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_LINK)
+#undef ZORBIC_MIXER_LINK
+    return m;
+  }();
+  return &linked;
+#else
+  static const Mixer* const loaded = []() -> const Mixer* {
+    // Its run-time name on Linux, macOS and Windows, then the file the build found.
+    const char* const names[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll",
+                                 ZORBIC_MIXER_LIBRARY};
+    void* library = nullptr;
+    for (const char* name : names)
+      if ((library = SDL_LoadObject(name)) != nullptr) break;
+    if (library == nullptr) return nullptr;
+    auto* m = new Mixer;
+    bool complete = true;
+#define ZORBIC_MIXER_BIND(name)                                                                 \
+  m->name = reinterpret_cast<decltype(m->name)>(SDL_LoadFunction(library, "Mix_" #name)); \
+  complete = complete && m->name != nullptr;
+    ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_BIND)
+#undef ZORBIC_MIXER_BIND
+    if (!complete) {
+      delete m;
+      SDL_UnloadObject(library);
+      return nullptr;
+    }
+    return m;  // kept, with its library, for the life of the process
+  }();
+  return loaded;
+#endif
+}
+
+}  // namespace eng::audio
