@@ -36,6 +36,7 @@ class Question40 : public QuestionScene {
     globe->x = WIDTH / 2;
     globe->y = HEIGHT / 2 + 20;
 
+    flights_.reserve(kThrows);
     thrower_ = eng::performWithDelay(kThrowEveryMs, [this] { throwSnowball(); }, kThrows);
     success_ = eng::performWithDelay(kSceneMs, [this] { goNext(); });
     finishFrame();
@@ -58,8 +59,8 @@ class Question40 : public QuestionScene {
     const eng::Handle handle = eng::transitionTo(ball, std::move(flight));
     flights_.push_back(handle);
 
-    ball->setTouchHandler([this, ball, handle](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) smash(ball, handle);
+    ball->setTouchHandler([this, ball](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) smash(ball);
       return true;
     });
   }
@@ -69,10 +70,10 @@ class Question40 : public QuestionScene {
     loseLives(1);
   }
 
-  void smash(eng::Image* ball, eng::Handle flight) {
+  void smash(eng::Image* ball) {
     icePuffAt(ball->x, ball->y);
     playSound("click");
-    flight.cancel();
+    eng::cancelTransitions(ball);  // its flight
     ball->removeSelf();
   }
 

@@ -21,8 +21,7 @@ struct AtRest {
 
 // Every scene of the game. The few that allocate: the icicles of Question 12 and the snowballs of Question 40 that
 // get through each take a life, whose number flies off as a new text, and every snowball of Question 40 is a new
-// picture with a handler of its own (some 0.11 per step, the most of any scene). The title of Question 24 counts
-// down in place.
+// picture (some 0.07 per step, the most of any scene). The title of Question 24 counts down in place.
 const AtRest kScenes[] = {
     {"soundsscreen", 0}, {"menu", 0}, {"answers", 0}, {"gameover", 0}, {"gamecomplete", 0},
     {"Question1", 0},  {"Question2", 0},  {"Question3", 0},  {"Question4", 0},  {"Question5", 0},
@@ -32,7 +31,7 @@ const AtRest kScenes[] = {
     {"Question21", 0}, {"Question22", 0}, {"Question23", 0}, {"Question24", 0}, {"Question25", 0},
     {"Question26", 0}, {"Question27", 0}, {"Question28", 0}, {"Question29", 0}, {"Question30", 0},
     {"Question31", 0}, {"Question32", 0}, {"Question33", 0}, {"Question34", 0}, {"Question35", 0},
-    {"Question36", 0}, {"Question37", 0}, {"Question38", 0}, {"Question39", 0}, {"Question40", 34},
+    {"Question36", 0}, {"Question37", 0}, {"Question38", 0}, {"Question39", 0}, {"Question40", 24},
     {"Question41", 0}, {"Question42", 0}, {"Question43", 0}, {"Question44", 0}, {"Question45", 0},
 };
 
