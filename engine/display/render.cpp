@@ -159,6 +159,18 @@ DecodedPicture decodePicture(const std::string& path) {
   return d;
 }
 
+// A picture without alpha comes from the decoder in 24-bit RGB, which renderers take only after converting it to
+// 32 bits as the texture is made. A picture made ahead is converted then, the same way, so that the first frame
+// only uploads it.
+void convertForUpload(DecodedPicture& d) {
+  SDL_Surface* s = d.surface;
+  if (s == nullptr || s->format->format != SDL_PIXELFORMAT_RGB24 || SDL_HasColorKey(s)) return;
+  if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0)) {
+    SDL_FreeSurface(s);
+    d.surface = converted;
+  }
+}
+
 Texture loadTexture(const std::string& path) {
   auto& prepared = rs().preparedPictures;
   DecodedPicture d;
@@ -581,6 +593,7 @@ void FramePreparation::paint() {
   for (auto& p : plan_->pictures) {
     for (const std::string& path : p.paths) {
       p.decoded.push_back(decodePicture(path));
+      convertForUpload(p.decoded.back());
       if (p.decoded.back().surface != nullptr) break;
     }
   }

@@ -447,10 +447,12 @@ void windowLoop() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   FrameClock clock;
-  bool triedSound = false;
+  // The first frame is shown as soon as it is drawn: the events of the window's first appearance (shown, exposed,
+  // focused, and the hide and show of SDL making it anew for its renderer), and the sound device, come after it.
+  bool shown = false;
   while (!s.quitting) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (shown && SDL_PollEvent(&e)) handleEvent(e);
     // A signal, or the window destroyed from outside: the game ends as a close ends it, the save written first.
     if (impl::gSignalled || impl::windowSystemLost()) {
       impl::sendAppEvent(AppEvent::Exit);
@@ -478,10 +480,10 @@ void windowLoop() {
     // shows its screen is shown only once it is on disk.
     finishDocumentWrites();
     SDL_RenderPresent(s.renderer);
-    if (!triedSound) {
-      // The first frame is on screen: now the sound device, which the effects loaded at start-up (and any music
-      // asked for) wait for. The time it takes is not the game's: no steps are owed for it.
-      triedSound = true;
+    if (!shown) {
+      // Now the sound device, which the effects loaded at start-up (and any music asked for) wait for. The time it
+      // takes is not the game's: no steps are owed for it.
+      shown = true;
       audio::init();
       now = last = SDL_GetPerformanceCounter();
     }

@@ -815,6 +815,22 @@ TEST_F(ImageRenderTest, PixelsMadeAheadOnAnotherThreadDrawTheFrameAsItWouldBe) {
   Image* plain = newImage(nullptr, "Plain.png", 100, 100);
   plain->x = 300;
   plain->y = 100;
+  {
+    // Without alpha: decoded in 24-bit RGB, converted ahead for the upload.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        auto* px = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+        px[0] = static_cast<uint8_t>(x * 16);
+        px[1] = static_cast<uint8_t>(y * 16);
+        px[2] = 77;
+      }
+    ASSERT_EQ(IMG_SavePNG(rgb, (folder_ / "Opaque@2x.png").string().c_str()), 0);
+    SDL_FreeSurface(rgb);
+  }
+  Image* opaque = newImage(nullptr, "Opaque.png", 60, 60);
+  opaque->x = 400;
+  opaque->y = 250;
   writePicture("Later@2x.png", 0xFF0000);
   Image* later = newImage(nullptr, "Later.png", 100, 100);
   later->x = 100;
@@ -844,7 +860,8 @@ TEST_F(ImageRenderTest, PixelsMadeAheadOnAnotherThreadDrawTheFrameAsItWouldBe) {
   }
   changing->setText("After");
   later->isVisible = false;
-  for (const char* file : {"Probe@2x.png", "Plain.png", "Later@2x.png"}) std::filesystem::remove(folder_ / file);
+  for (const char* file : {"Probe@2x.png", "Plain.png", "Opaque@2x.png", "Later@2x.png"})
+    std::filesystem::remove(folder_ / file);
   frame();
   EXPECT_TRUE(wholeFrame() == drawnAsItGoes) << "the same frame, from pictures that are no longer on disk";
 
