@@ -538,8 +538,10 @@ int run(const Options& o, const std::function<void()>& startup) {
   }
   impl::installSignalHandlers();
   if (!o.headless) openAccelerometers();
+  impl::startDocumentWriter();
   guarded("start-up", startup);
   if (!o.headless && !impl::createRendererForFirstFrame()) {
+    impl::stopDocumentWriter();
     closeAccelerometers();
     impl::tearDownSdl();
     state().options = Options{};
@@ -562,7 +564,7 @@ int run(const Options& o, const std::function<void()>& startup) {
   } else {
     windowLoop();
   }
-  finishDocumentWrites();
+  impl::stopDocumentWriter();
   closeAccelerometers();
   impl::tearDownSdl();
   state().options = Options{};
@@ -577,6 +579,7 @@ void startHeadless(const Options& o, const std::function<void()>& startup) {
   headless.headless = true;
   resetRunState(headless);
   impl::setUpSdl(headless);  // without SDL the logic still runs; only screenshots need it
+  impl::startDocumentWriter();
   guarded("start-up", startup);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -234,30 +235,45 @@ bool appendDocument(const std::string& name, const std::string& path, const std:
 #ifndef __EMSCRIPTEN__
 // ---- The writer: replacements made off the game's thread ----
 //
-// A write asked for with startDocumentWrite is made by a thread of its own, which runs while there is something to
-// write and then ends. Writes are made one at a time in the order asked, so a later write of a file always wins.
-// The game's thread reports each outcome (a failure on standard error, once per name, as any write) when it waits
-// for the writer: before every document it reads or writes itself, before a frame is shown, after each protocol
-// command and when the game ends. A browser page has no threads: there the write is made at once.
+// A write asked for with startDocumentWrite is made by the writer, a thread that the engine starts with the game
+// (so that asking costs the step no thread) and stops when the game ends, after its last write. Writes are made one
+// at a time in the order asked, so a later write of a file always wins. The game's thread reports each outcome (a
+// failure on standard error, once per name, as any write) when it waits for the writer: before every document it
+// reads or writes itself, before a frame is shown, after each protocol command and when the game ends. A browser
+// page has no threads: there the write is made at once.
 class DocumentWriter {
  public:
+  void start() {
+    if (thread_.joinable()) return;
+    stopping_ = false;
+    thread_ = std::thread([this] { work(); });
+  }
+
+  // Its last write made and reported, the thread ends.
+  void stop() {
+    if (!thread_.joinable()) return;
+    finish();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
   void post(std::string name, std::string path, std::string content) {
-    bool start = false;
+    start();  // for an engine that was not started (a unit test of its own parts)
     {
       std::lock_guard<std::mutex> lock(mutex_);
       jobs_.push_back({std::move(name), std::move(path), std::move(content), {}});
-      start = !running_;
-      running_ = true;
     }
-    if (!start) return;
-    if (thread_.joinable()) thread_.join();  // the last one has seen the queue empty and is ending
-    thread_ = std::thread([this] { work(); });
+    wake_.notify_one();
   }
 
   // Whether a write of this name is asked for or under way.
   bool writing(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (current_ == name) return true;
+    if (busy_ && current_ == name) return true;
     for (const Job& j : jobs_)
       if (j.name == name) return true;
     return false;
@@ -265,10 +281,10 @@ class DocumentWriter {
 
   // Waits until every write asked for is made, then reports them in the order they were asked.
   void finish() {
-    if (thread_.joinable()) thread_.join();
     std::vector<Job> done;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
       done.swap(done_);
     }
     for (const Job& j : done) {
@@ -286,36 +302,37 @@ class DocumentWriter {
   };
 
   void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      Job job;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (jobs_.empty()) {
-          running_ = false;
-          return;
-        }
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-        current_ = job.name;
-      }
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, with nothing left to write
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      current_ = job.name;
+      busy_ = true;
+      lock.unlock();
       job.why = replaceFile(job.path, job.content);
       job.content.clear();
-      std::lock_guard<std::mutex> lock(mutex_);
-      current_.clear();
+      lock.lock();
+      busy_ = false;
       done_.push_back(std::move(job));
+      idle_.notify_all();
     }
   }
 
   std::mutex mutex_;
-  std::deque<Job> jobs_;   // asked for, not yet begun
-  std::vector<Job> done_;  // made (or failed), not yet reported
-  std::string current_;    // the name being written
-  bool running_ = false;   // a thread is writing or about to
-  std::thread thread_;     // only the game's thread starts and joins it
+  std::condition_variable wake_;  // a job asked for, or the end
+  std::condition_variable idle_;  // a job done
+  std::deque<Job> jobs_;          // asked for, not yet begun
+  std::vector<Job> done_;         // made (or failed), not yet reported
+  std::string current_;           // the name being written, while busy_
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // only the game's thread starts and joins it
 };
 
 DocumentWriter& writer() {
-  static auto* w = new DocumentWriter;  // never destroyed: the game ends by finishDocumentWrites, not by a destructor
+  static auto* w = new DocumentWriter;  // never destroyed: the game's end stops it, not a destructor
   return *w;
 }
 #endif
@@ -325,6 +342,18 @@ DocumentWriter& writer() {
 void finishDocumentWrites() {
 #ifndef __EMSCRIPTEN__
   writer().finish();
+#endif
+}
+
+void impl::startDocumentWriter() {
+#ifndef __EMSCRIPTEN__
+  writer().start();
+#endif
+}
+
+void impl::stopDocumentWriter() {
+#ifndef __EMSCRIPTEN__
+  writer().stop();
 #endif
 }
 
@@ -407,7 +436,7 @@ void setDiagnosticOutput(std::function<void(const std::string& line)> out) { dia
 
 namespace eng::detail {
 void resetDocumentsForTests() {
-  platform::finishDocumentWrites();
+  platform::impl::stopDocumentWriter();
   platform::toldUnwritable().clear();
   platform::diagnosticOutput() = nullptr;
 }

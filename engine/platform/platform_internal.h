@@ -99,6 +99,10 @@ int runInBrowser(const Options& o, const std::function<void()>& startup);
 void openOutside(const std::string& url);
 // A document was written (its full path): a browser copies it to its lasting store.
 void documentChanged(const std::string& path);
+// The documents writer's thread (startDocumentWrite), started with the game and stopped when it ends, once its
+// last write is made and told. Nothing in a browser page.
+void startDocumentWriter();
+void stopDocumentWriter();
 
 // Numbers in the dump: integers without decimals, others with up to 2 decimals.
 std::string formatNumber(double v);
