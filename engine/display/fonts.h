@@ -19,8 +19,8 @@ const std::string& fontFile(const std::string& path);
 
 // The game font at a pixel size for measuring lines of text, opened once and kept. It gives the very numbers that
 // drawing the line with openFont's font at that size lays out (its width and the font's line skip), from glyphs
-// it loads, hinted, once each; a line is shaped (kerning) as drawing shapes it. nullptr when the file is missing
-// or unreadable: texts are then measured by estimate.
+// it loads once each; a line is shaped (kerning) as drawing shapes it. nullptr when the file is missing or
+// unreadable: texts are then measured by estimate.
 class MeasuringFont;
 MeasuringFont* openMeasuringFont(const std::string& name, int pixelSize);
 // The width in pixels of one line of text (UTF-8; bytes that are not are measured as drawing shows them).

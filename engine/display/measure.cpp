@@ -2,15 +2,21 @@
 //
 // SDL_ttf measures a line by shaping it with HarfBuzz, whose advances come from FreeType glyph loads, and then
 // loads every glyph a second time for its own cache; with the game font's hinting each load runs the glyph's
-// program, so the first measure of every letter at every size cost two of them. Here each glyph is loaded once
+// program, so the first measure of every letter at every size cost two runs of it. Here each glyph is loaded once
 // per size and kept (advance, left edge, width), HarfBuzz takes its advances from that cache, and the line is
 // placed as SDL_ttf places it: each glyph at its pen position (whole pixels, rounded down) plus its left edge, the
 // line from the leftmost ink to the rightmost ink or the pen's end, whichever lies further right.
-// Checked against TTF_SizeUTF8 and TTF_FontLineSkip: every pixel size from 4 to 450, every character of the
-// font, characters it lacks, blanks and bytes that are not UTF-8 give the same numbers.
+//
+// The glyph's program is not run at all. FreeType's hinting moves the game font's outlines only up and down (its
+// interpreter leaves a TrueType font's horizontal moves out), so the three numbers across are those of the outline
+// as drawn, grid-fitted as FreeType fits them: the advance rounded to a whole pixel, the ink's left and right edges
+// rounded out to whole pixels. Checked, not assumed: for every glyph of the font at every pixel size from 4 to
+// 450 they equal the hinted glyph's, and lines measured here equal TTF_SizeUTF8 and TTF_FontLineSkip (every
+// character of the font, characters it lacks, blanks, bytes that are not UTF-8). A test holds lines to it.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -57,7 +63,8 @@ class MeasuringFont {
     }
     lineSkip_ = ceilPixels(FT_MulFix(face_->height, face_->size->metrics.y_scale));
     glyphs_.resize(static_cast<size_t>(face_->num_glyphs));  // never grows again: measuring allocates nothing
-    // HarfBuzz over the same face (its scale, cmap and kerning), with the advances taken from the glyph cache.
+    // HarfBuzz over the same face (its scale, cmap and kerning), with the advances taken from the glyph cache;
+    // anything else it might ask the face (a mark's extents) it asks with SDL_ttf's own flags.
     hb_font_t* shaping = hb_ft_font_create_referenced(face_);
     hb_ft_font_set_load_flags(shaping, FT_LOAD_DEFAULT);
     font_ = hb_font_create_sub_font(shaping);
@@ -94,7 +101,7 @@ class MeasuringFont {
  private:
   struct Glyph {
     bool loaded = false;
-    long advance = 0;  // 26.6, hinted
+    long advance = 0;  // 26.6, a whole pixel
     int left = 0, width = 0;
   };
 
@@ -104,11 +111,12 @@ class MeasuringFont {
     Glyph& g = glyphs_[index];
     if (!g.loaded) {
       g.loaded = true;
-      if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) == 0) {
-        const FT_Glyph_Metrics& m = face_->glyph->metrics;
-        g.advance = face_->glyph->advance.x;
-        g.left = floorPixels(m.horiBearingX);
-        g.width = ceilPixels(m.width);
+      if (FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING) == 0) {
+        FT_BBox ink{};
+        FT_Outline_Get_CBox(&face_->glyph->outline, &ink);  // nothing for a blank
+        g.advance = (face_->glyph->advance.x + 32) & -64;
+        g.left = floorPixels(ink.xMin);
+        g.width = ceilPixels(ink.xMax) - floorPixels(ink.xMin);
       }
     }
     return g;

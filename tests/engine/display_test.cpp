@@ -374,6 +374,9 @@ TEST_F(DisplayTest, ALineMeasuresWhatItsDrawingLaysOut) {
       "caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x80\xa6 \xe2\x98\x85",  // beyond ASCII
       "\xe6\x97\xa5\xe6\x9c\xac and \xf0\x9f\x8e\x84",  // letters the font lacks
       "\xff\xfe bytes that are not UTF-8 \xc3",
+      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+      "\xc2\xa0\xc2\xa9\xc2\xae\xc2\xb0\xc3\x97\xc3\xa0\xc3\xa8\xc3\xa9\xc3\xb1\xc3\xbc\xe2\x80\x94"
+      "\xe2\x80\x98\xe2\x80\x99\xe2\x80\xa2\xe2\x84\xa2\xe2\x88\x9e",  // the rest of the font
   };
   for (const int pixels : {8, 56, 64, 87, 100, 160, 200, 288, 400}) {
     TTF_Font* drawing = detail::openFont("123Marker", pixels);
