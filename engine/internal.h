@@ -11,7 +11,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Thread;
 
 namespace eng {
 class Scope;
@@ -22,11 +21,12 @@ namespace eng::detail {
 // display/: draws the stage then the overlay, letterboxed, into the renderer's current target
 // (fills the window with the backdrop first, then draws the content). Loads textures lazily from platform::assetPath.
 void renderFrame(SDL_Renderer* renderer);
-// display/: the pixels of the frame about to be drawn, made while there is no renderer yet. Made on the thread
-// that draws, it notes the pictures and texts the stage and the overlay show (opening their fonts); paint()
-// decodes and rasterises them and touches nothing else of the engine, so it may run on another thread while the
-// renderer is being made; keep(), back on the drawing thread, hands them to the next frame, which takes them
-// instead of making them again. Whatever that frame does not take is dropped after it.
+// display/: the pixels of the frame about to be drawn, made while there is no renderer yet. Made, it notes the
+// pictures and texts the stage and the overlay show (opening their fonts); paint() decodes and rasterises them;
+// keep(), on the thread that draws, hands them to the next frame, which takes them instead of making them again.
+// Whatever that frame does not take is dropped after it. Making and painting touch the display layer's caches and
+// fonts: on another thread, only while nothing else uses the engine (a window's start-up, while its renderer is
+// being made).
 class FramePreparation {
  public:
   FramePreparation();
@@ -40,9 +40,7 @@ class FramePreparation {
   struct Plan;
   std::unique_ptr<Plan> plan_;
 };
-// paint() on an SDL thread (which gives back what SDL keeps for each thread when it ends): wait for it with
-// SDL_WaitThread before keep(). Where no thread can be made it paints here and now and returns nullptr.
-SDL_Thread* paintOnAThreadOfItsOwn(FramePreparation& preparation);
+
 // display/: the window's backdrop, as setBackdrop left it.
 struct Backdrop {
   Color top{0, 0, 0, 255}, bottom{0, 0, 0, 255};

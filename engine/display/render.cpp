@@ -601,17 +601,6 @@ void FramePreparation::paint() {
     for (const std::string& line : t.key.lines) t.surfaces.push_back(rasteriseLine(t.key, t.fonts, line));
 }
 
-SDL_Thread* paintOnAThreadOfItsOwn(FramePreparation& preparation) {
-  SDL_Thread* thread = SDL_CreateThread(
-      [](void* p) {
-        static_cast<FramePreparation*>(p)->paint();
-        return 0;
-      },
-      "painter", &preparation);
-  if (thread == nullptr) preparation.paint();
-  return thread;
-}
-
 void FramePreparation::keep() {
   RenderState& s = rs();
   for (auto& p : plan_->pictures) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "audio/audio.h"
 #include "input/input.h"
@@ -178,8 +179,8 @@ bool setUpSdl(const Options& o) {
     return false;
   }
   // Headless, the renderer waits for the first screenshot: most runs never take one, and making it is most of the
-  // cost of starting a run. A desktop window gets its renderer after start-up (see createRendererForFirstFrame);
-  // until then its screen is the window's size in pixels.
+  // cost of starting a run. A desktop window gets its renderer while start-up runs (see
+  // startUpWhileTheRendererIsMade); until then its screen is the window's size in pixels.
   if (!o.headless && kInBrowser && !createRenderer()) return false;
   // Watched once it has its renderer: making an OpenGL renderer may make the window anew.
   if (s.renderer && !o.headless) watchWindowSystem(s.window);
@@ -187,7 +188,10 @@ bool setUpSdl(const Options& o) {
   return true;
 }
 
-bool createRenderer() {
+namespace {
+
+// The renderer alone, without telling the display layer, so that it touches nothing of the engine.
+bool makeRenderer() {
   AppState& s = state();
   if (s.renderer) return true;
   if (!s.window) {
@@ -205,20 +209,60 @@ bool createRenderer() {
   keepLoadedLibrariesLoaded();
   SDL_RendererInfo info;
   s.vsync = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  detail::setRenderer(s.renderer);
   return true;
 }
 
-// Making a window's renderer takes most of a launch, and the first frame's pictures and texts need none to be
-// decoded and rasterised: they are made meanwhile on a thread of their own, and the first frame only uploads them.
-bool createRendererForFirstFrame() {
-  detail::FramePreparation firstFrame;
-  SDL_Thread* painter = detail::paintOnAThreadOfItsOwn(firstFrame);
-  const bool made = createRenderer();
-  if (painter != nullptr) SDL_WaitThread(painter, nullptr);
+// Work on an SDL thread of its own (SDL gives back what it keeps for each thread when such a thread ends), or here
+// and now where no thread can be made.
+class SideThread {
+ public:
+  explicit SideThread(std::function<void()> work) : work_(std::move(work)) {
+    thread_ = SDL_CreateThread(
+        [](void* self) {
+          static_cast<SideThread*>(self)->work_();
+          return 0;
+        },
+        "start-up", this);
+    if (thread_ == nullptr) work_();
+  }
+  ~SideThread() { join(); }
+  SideThread(const SideThread&) = delete;
+  SideThread& operator=(const SideThread&) = delete;
+  void join() {
+    if (thread_ != nullptr) SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+  }
+
+ private:
+  std::function<void()> work_;
+  SDL_Thread* thread_ = nullptr;
+};
+
+}  // namespace
+
+bool createRenderer() {
+  if (!makeRenderer()) return false;
+  detail::setRenderer(state().renderer);
+  return true;
+}
+
+// Making a window's renderer takes most of a launch, and neither the game's start-up nor the pixels of its first
+// frame need one: start-up runs, then decodes and rasterises what the first scene shows, on a thread of its own
+// while the renderer is made. The engine is the start-up's alone until then (making the renderer touches nothing
+// of it), and the first frame only uploads what was made.
+bool startUpWhileTheRendererIsMade(const std::function<void()>& startup) {
+  std::optional<detail::FramePreparation> firstFrame;
+  SideThread side([&] {
+    guarded("start-up", startup);
+    firstFrame.emplace();
+    firstFrame->paint();
+  });
+  const bool made = makeRenderer();
+  side.join();
   if (!made) return false;
+  detail::setRenderer(state().renderer);
   watchWindowSystem(state().window);
-  firstFrame.keep();
+  firstFrame->keep();
   // The renderer draws into the window's pixels; should it find another size, the screen follows it.
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(state().renderer, &w, &h) == 0 &&
@@ -539,8 +583,9 @@ int run(const Options& o, const std::function<void()>& startup) {
   impl::installSignalHandlers();
   if (!o.headless) openAccelerometers();
   impl::startDocumentWriter();
-  guarded("start-up", startup);
-  if (!o.headless && !impl::createRendererForFirstFrame()) {
+  if (o.headless) {
+    guarded("start-up", startup);
+  } else if (!impl::startUpWhileTheRendererIsMade(startup)) {
     impl::stopDocumentWriter();
     closeAccelerometers();
     impl::tearDownSdl();

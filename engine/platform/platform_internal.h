@@ -61,8 +61,8 @@ void tearDownSdl();
 // The renderer for the window, made now if there is none yet (a headless run makes it for its first screenshot).
 // False, with SDL's error set, when it cannot be made.
 bool createRenderer();
-// A desktop window's renderer, made after start-up while the first frame's pixels are made on another thread.
-bool createRendererForFirstFrame();
+// A desktop window's renderer, made while the game's start-up and its first frame's pixels run on another thread.
+bool startUpWhileTheRendererIsMade(const std::function<void()>& startup);
 // The renderer's drawable size, told to the display layer: at launch it fixes the visible area; after a resize the
 // same area is scaled and centred in the window (eng::resizedScreen).
 enum class ScreenChange { Launch, Resize };

@@ -856,7 +856,12 @@ TEST_F(ImageRenderTest, PixelsMadeAheadOnAnotherThreadDrawTheFrameAsItWouldBe) {
   later->isVisible = true;
   {
     detail::FramePreparation ahead;
-    SDL_Thread* painter = detail::paintOnAThreadOfItsOwn(ahead);
+    SDL_Thread* painter = SDL_CreateThread(
+        [](void* preparation) {
+          static_cast<detail::FramePreparation*>(preparation)->paint();
+          return 0;
+        },
+        "painter", &ahead);
     ASSERT_NE(painter, nullptr) << SDL_GetError();
     SDL_WaitThread(painter, nullptr);
     ahead.keep();
