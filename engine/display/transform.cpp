@@ -8,8 +8,13 @@
 namespace eng::detail {
 
 Affine localTransform(const DisplayObject& o) {
-  float radians = o.rotation * std::numbers::pi_v<float> / 180.0f;
-  float cs = std::cos(radians), sn = std::sin(radians);
+  // Most objects are not turned: cos 0 and sin 0 are exactly 1 and 0 (only -0 turns sin's zero negative).
+  float cs = 1, sn = 0;
+  if (o.rotation != 0 || std::signbit(o.rotation)) {
+    const float radians = o.rotation * std::numbers::pi_v<float> / 180.0f;
+    cs = std::cos(radians);
+    sn = std::sin(radians);
+  }
   // Rotation after scale; with y pointing down a positive angle turns clockwise on screen.
   return {cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
 }
