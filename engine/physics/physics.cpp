@@ -13,6 +13,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "display/transform.h"
 #include "internal.h"
 #include "time/lifetime.h"
 #include "time/time.h"
@@ -70,12 +71,14 @@ World* currentWorld() {
   return worldOf(detail::onScreenScope());
 }
 
-// The angle, in degrees clockwise, of a group's x axis on the stage.
-float stageRotationOf(const Group* g) {
-  if (!g) return 0;
-  const Point a = g->localToStage({0, 0}), b = g->localToStage({1, 0});
+// The angle, in degrees clockwise, of the x axis that a transform to the stage gives.
+float rotationOf(const detail::Affine& toStage) {
+  const Point a = toStage.apply({0, 0}), b = toStage.apply({1, 0});
   return std::atan2(b.y - a.y, b.x - a.x) * 180 / kPi;
 }
+
+// The angle, in degrees clockwise, of a group's x axis on the stage.
+float stageRotationOf(const Group* g) { return g ? rotationOf(detail::toRootTransform(*g)) : 0; }
 
 Point stagePositionOf(const DisplayObject& o) {
   return o.parent() ? o.parent()->localToStage({o.x, o.y}) : Point{o.x, o.y};
@@ -290,10 +293,13 @@ void stepWorlds(float seconds) {
     const Point p = toUnits(r.body->GetPosition());
     const float degrees = r.body->GetAngle() * 180 / kPi;
     if (Group* parent = o->parent()) {
-      const Point local = parent->stageToLocal(p);
+      // The parent's transform to the stage, worked out once for both the position and the angle.
+      const detail::Affine toStage = detail::toRootTransform(*parent);
+      detail::Affine fromStage;
+      const Point local = toStage.invert(fromStage) ? fromStage.apply(p) : Point{0, 0};
       o->x = local.x;
       o->y = local.y;
-      o->rotation = degrees - stageRotationOf(parent);
+      o->rotation = degrees - rotationOf(toStage);
     } else {
       o->x = p.x;
       o->y = p.y;
