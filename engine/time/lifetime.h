@@ -8,11 +8,8 @@
 namespace eng::detail {
 
 inline DisplayObject* liveObject(const RefBase& ref) {
-  DisplayObject* o = ref.getObject();
-  if (!o) return nullptr;
-  for (const DisplayObject* p = o; p; p = p->parent())
-    if (p->isRemoved()) return nullptr;
-  return o->inStoppedTree() ? nullptr : o;
+  DisplayObject* o = ref.getObject();  // null too when the object or one of its ancestors has been removed
+  return o != nullptr && !o->inStoppedTree() ? o : nullptr;
 }
 
 }  // namespace eng::detail

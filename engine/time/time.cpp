@@ -269,10 +269,15 @@ void runTransitions(double now) {
   const size_t n = s.transitions.size();
   for (size_t i = 0; i < n; ++i) {
     Record* r = s.transitions[i].get();
-    if (r->createdFrame >= s.frame || !alive(*r)) continue;
+    if (r->createdFrame >= s.frame || r->dead) continue;
+    // A transition is owned by the object it moves (alive while that object is): found once for both.
+    DisplayObject* o = detail::liveObject(r->object);
+    if (o == nullptr) {
+      r->dead = true;
+      continue;
+    }
     const double elapsed = now - r->created - r->delay;
     if (elapsed < -1e-6) continue;
-    DisplayObject* o = r->object.getObject();
     if (!r->started) {
       r->started = true;
       for (auto& c : r->channels) c.from = getProp(*o, c.prop);
