@@ -5,7 +5,7 @@
 
 #include "audio/mixer.h"
 
-#include <SDL_loadso.h>
+#include "platform/runtime_library.h"
 
 namespace eng::audio {
 
@@ -22,19 +22,14 @@ const Mixer* mixer() {
 #else
   static const Mixer* const loaded = []() -> const Mixer* {
     // Its run-time name on Linux, macOS and Windows, then the file the build found.
-    const char* const names[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll",
-                                 ZORBIC_MIXER_LIBRARY};
-    void* library = nullptr;
-    for (const char* name : names)
-      if ((library = SDL_LoadObject(name)) != nullptr) break;
+    void* library = platform::openLibrary(
+        {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY});
     if (library == nullptr) return nullptr;
     auto* m = new Mixer;
     bool complete = true;
-#define ZORBIC_MIXER_BIND(name)                                                                 \
-  m->name = reinterpret_cast<decltype(m->name)>(SDL_LoadFunction(library, "Mix_" #name)); \
-  complete = complete && m->name != nullptr;
-    ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_BIND)
-#undef ZORBIC_MIXER_BIND
+#define ZORBIC_MIXER_FIND(name) complete = platform::findFunction(library, "Mix_" #name, m->name) && complete;
+    ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND)
+#undef ZORBIC_MIXER_FIND
     if (!complete) {
       delete m;
       SDL_UnloadObject(library);

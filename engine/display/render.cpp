@@ -2,7 +2,6 @@
 // stage come out exact; the 480 x 320 content area letterboxed into the window.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <unordered_set>
 
 #include "display/fonts.h"
+#include "display/image_codec.h"
 #include "display/transform.h"
 #include "internal.h"
 #include "platform/platform.h"
@@ -152,9 +152,15 @@ bool coversOpaquely(SDL_Surface* s) {
   return opaque;
 }
 
+// The file's pixels as SDL2_image decodes them; none when it is missing or unreadable, or without the library.
+SDL_Surface* readPicture(const std::string& path) {
+  const ImageCodec* codec = imageCodec();
+  return codec != nullptr ? codec->Load(path.c_str()) : nullptr;
+}
+
 DecodedPicture decodePicture(const std::string& path) {
   DecodedPicture d;
-  d.surface = IMG_Load(path.c_str());
+  d.surface = readPicture(path);
   d.opaque = coversOpaquely(d.surface);
   return d;
 }
@@ -188,7 +194,7 @@ Texture loadTexture(const std::string& path) {
 
 // The image's own pixels in white, keeping their coverage: drawn additively it brightens exactly the image.
 Texture loadSilhouette(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* loaded = readPicture(path);
   if (loaded == nullptr) return {};
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);

@@ -2,7 +2,6 @@
 // the desktop keys and addresses opened outside the game.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #ifdef __linux__
@@ -19,6 +18,7 @@
 #include <optional>
 
 #include "audio/audio.h"
+#include "display/image_codec.h"
 #include "input/input.h"
 #include "internal.h"
 #include "platform/frame_clock.h"
@@ -157,7 +157,6 @@ bool setUpSdl(const Options& o) {
   }
   gSdlUp = true;
   if (TTF_WasInit() == 0) TTF_Init();
-  IMG_Init(IMG_INIT_PNG);
   // A desktop window opens its sound device once its first frame is shown (windowLoop); headless runs are silent.
   if (kInBrowser) audio::init();
 
@@ -216,13 +215,13 @@ bool makeRenderer() {
 // and now where no thread can be made.
 class SideThread {
  public:
-  explicit SideThread(std::function<void()> work) : work_(std::move(work)) {
+  SideThread(const char* name, std::function<void()> work) : work_(std::move(work)) {
     thread_ = SDL_CreateThread(
         [](void* self) {
           static_cast<SideThread*>(self)->work_();
           return 0;
         },
-        "start-up", this);
+        name, this);
     if (thread_ == nullptr) work_();
   }
   ~SideThread() { join(); }
@@ -252,7 +251,7 @@ bool createRenderer() {
 // of it), and the first frame only uploads what was made.
 bool startUpWhileTheRendererIsMade(const std::function<void()>& startup) {
   std::optional<detail::FramePreparation> firstFrame;
-  SideThread side([&] {
+  SideThread side("start-up", [&] {
     guarded("start-up", startup);
     firstFrame.emplace();
     firstFrame->paint();
@@ -576,6 +575,9 @@ int run(const Options& o, const std::function<void()>& startup) {
   return impl::runInBrowser(o, startup);
 #endif
   resetRunState(o);
+  // A window decodes its first pictures soon: their library is opened meanwhile, while SDL starts.
+  std::optional<impl::SideThread> pictureLibrary;
+  if (!o.headless) pictureLibrary.emplace("pictures", [] { detail::imageCodec(); });
   if (!impl::setUpSdl(o)) {
     impl::tearDownSdl();
     return 1;
@@ -583,9 +585,14 @@ int run(const Options& o, const std::function<void()>& startup) {
   impl::installSignalHandlers();
   if (!o.headless) openAccelerometers();
   impl::startDocumentWriter();
+  bool started = true;
   if (o.headless) {
     guarded("start-up", startup);
-  } else if (!impl::startUpWhileTheRendererIsMade(startup)) {
+  } else {
+    started = impl::startUpWhileTheRendererIsMade(startup);
+  }
+  pictureLibrary.reset();
+  if (!started) {
     impl::stopDocumentWriter();
     closeAccelerometers();
     impl::tearDownSdl();

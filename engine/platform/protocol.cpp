@@ -2,7 +2,6 @@
 // what the game is showing as one JSON line, `screenshot` saves what the player would see.
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cctype>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio.h"
+#include "display/image_codec.h"
 #include "input/input.h"
 #include "internal.h"
 #include "platform/command_line.h"
@@ -554,7 +554,9 @@ bool screenshot(const std::string& pngPath) {
   bool ok = shot && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
   SDL_SetRenderTarget(r, previous);
   if (target) SDL_DestroyTexture(target);
-  ok = ok && IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  const detail::ImageCodec* codec = detail::imageCodec();
+  if (codec == nullptr) SDL_SetError("the picture library SDL2_image cannot be opened");
+  ok = ok && codec != nullptr && codec->SavePNG(shot, pngPath.c_str()) == 0;
   if (shot) SDL_FreeSurface(shot);
   return ok;
 }

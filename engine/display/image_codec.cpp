@@ -1,0 +1,40 @@
+// On the desktop SDL2_image is opened as a library while the game runs. Linked with the program, it and the
+// libraries its other formats bring (TIFF, WebP, JPEG and theirs) would be loaded and set up before anything else
+// at every launch, for a headless run too, which reads no picture unless it takes a screenshot. A window opens it
+// on a thread of its own while SDL starts, long before its first pictures are decoded. A browser build links it
+// in.
+
+#include "display/image_codec.h"
+
+#include "platform/runtime_library.h"
+
+namespace eng::detail {
+
+const ImageCodec* imageCodec() {
+  static const ImageCodec* const codec = []() -> const ImageCodec* {
+    auto* c = new ImageCodec;
+#ifdef __EMSCRIPTEN__
+#define ZORBIC_IMAGE_LINK(name) c->name = &IMG_##name;
+    ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_LINK)
+#undef ZORBIC_IMAGE_LINK
+#else
+    // Its run-time name on Linux, macOS and Windows, then the file the build found.
+    void* library = platform::openLibrary(
+        {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY});
+    bool complete = library != nullptr;
+#define ZORBIC_IMAGE_FIND(name) complete = complete && platform::findFunction(library, "IMG_" #name, c->name);
+    ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND)
+#undef ZORBIC_IMAGE_FIND
+    if (!complete) {
+      if (library != nullptr) SDL_UnloadObject(library);
+      delete c;
+      return nullptr;
+    }
+#endif
+    c->Init(IMG_INIT_PNG);
+    return c;  // kept, with its library, for the life of the process
+  }();
+  return codec;
+}
+
+}  // namespace eng::detail
