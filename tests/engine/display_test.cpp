@@ -393,6 +393,31 @@ TEST_F(DisplayTest, ALineMeasuresWhatItsDrawingLaysOut) {
   EXPECT_EQ(detail::openMeasuringFont("NoSuchFont", 80), nullptr);
 }
 
+// Every character of the font alone (its ink) and twice over (its advance too), at sizes across the whole range
+// texts are measured at: a single glyph measured wrong anywhere shows here, whatever line it would stand in.
+TEST_F(DisplayTest, EveryCharacterMeasuresWhatItsDrawingLaysOut) {
+  std::vector<std::string> characters;
+  for (char c = ' '; c <= '~'; ++c) characters.emplace_back(1, c);
+  for (const char* c : {"\xc2\xa0", "\xc2\xa9", "\xc2\xae", "\xc2\xb0", "\xc3\x97", "\xc3\xa0", "\xc3\xa8",
+                        "\xc3\xa9", "\xc3\xb1", "\xc3\xbc", "\xe2\x80\x93", "\xe2\x80\x94", "\xe2\x80\x98",
+                        "\xe2\x80\x99", "\xe2\x80\x9c", "\xe2\x80\x9d", "\xe2\x80\xa2", "\xe2\x80\xa6",
+                        "\xe2\x84\xa2", "\xe2\x88\x9e", "\xe2\x98\x85"})
+    characters.emplace_back(c);
+  for (int pixels = 8; pixels <= 448; pixels += 8) {
+    TTF_Font* drawing = detail::openFont("123Marker", pixels);
+    detail::MeasuringFont* measuring = detail::openMeasuringFont("123Marker", pixels);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(measuring, nullptr);
+    for (const std::string& c : characters) {
+      for (const std::string& line : {c, c + c}) {
+        int w = -1, h = -1;
+        ASSERT_EQ(TTF_SizeUTF8(drawing, line.c_str(), &w, &h), 0);
+        EXPECT_EQ(detail::lineWidth(*measuring, line), w) << pixels << " px: '" << line << "'";
+      }
+    }
+  }
+}
+
 TEST_F(DisplayTest, BlanksOpeningAWrappedTextKeepTheirRoomOnItsFirstLine) {
   // A title that leaves a gap at its start for a word laid over it.
   Text* gap = newText(nullptr, {.text = "   the stocking", .width = 360, .fontSize = 22, .align = Align::Center});
