@@ -73,6 +73,9 @@ struct RenderState {
   // Pixels made for the next frame before there was a renderer (see FramePreparation), taken as it draws.
   std::unordered_map<std::string, DecodedPicture> preparedPictures;  // by asset path; a null surface: unreadable
   std::unordered_map<uint32_t, PreparedText> preparedTexts;          // by the text's slot
+  // Those pixels once uploaded, or not wanted: given back at the next frame, so that the one they were made for is
+  // shown without waiting for their memory to go.
+  std::vector<SDL_Surface*> spentPixels;
   bool texturesDestroyed = false;                        // since the driver last finished its work
   bool picturesReleased = false;                         // a left scene's pictures, since the heap was last given back
   void (*glFinish)() = nullptr;                          // the renderer's, when it is an OpenGL one
@@ -180,7 +183,9 @@ void convertForUpload(DecodedPicture& d) {
 Texture loadTexture(const std::string& path) {
   auto& prepared = rs().preparedPictures;
   DecodedPicture d;
-  if (auto it = prepared.find(path); it != prepared.end()) {
+  const auto it = prepared.find(path);
+  const bool madeAhead = it != prepared.end();
+  if (madeAhead) {
     d = it->second;
     prepared.erase(it);
   } else {
@@ -188,7 +193,13 @@ Texture loadTexture(const std::string& path) {
   }
   Texture t = textureFromSurface(d.surface, SDL_BLENDMODE_BLEND);
   t.opaque = t.texture != nullptr && d.opaque;
-  if (d.surface != nullptr) SDL_FreeSurface(d.surface);
+  if (d.surface != nullptr) {
+    if (madeAhead) {
+      rs().spentPixels.push_back(d.surface);
+    } else {
+      SDL_FreeSurface(d.surface);
+    }
+  }
   return t;
 }
 
@@ -345,7 +356,9 @@ const TextRaster& textRaster(const Text& t) {
   r = emptyRaster(t, look);
   std::vector<SDL_Surface*> surfaces;
   auto& prepared = rs().preparedTexts;
-  if (auto it = prepared.find(t.slot()); it != prepared.end() && rasterFits(it->second.key, t, look)) {
+  const auto it = prepared.find(t.slot());
+  const bool madeAhead = it != prepared.end() && rasterFits(it->second.key, t, look);
+  if (madeAhead) {
     surfaces = std::move(it->second.lines);
     prepared.erase(it);
   } else {
@@ -354,7 +367,12 @@ const TextRaster& textRaster(const Text& t) {
   }
   for (SDL_Surface* s : surfaces) {
     r.lineTextures.push_back(textureFromSurface(s, SDL_BLENDMODE_BLEND));
-    if (s != nullptr) SDL_FreeSurface(s);
+    if (s == nullptr) continue;
+    if (madeAhead) {
+      rs().spentPixels.push_back(s);
+    } else {
+      SDL_FreeSurface(s);
+    }
   }
   return r;
 }
@@ -519,15 +537,21 @@ void drawObject(const DisplayObject& o, const Affine& parentToPixels, float pare
   }
 }
 
+// What was made ahead and not taken is no longer wanted: spent.
 void dropPreparedPixels() {
   RenderState& s = rs();
   for (auto& [path, picture] : s.preparedPictures)
-    if (picture.surface != nullptr) SDL_FreeSurface(picture.surface);
+    if (picture.surface != nullptr) s.spentPixels.push_back(picture.surface);
   s.preparedPictures.clear();
   for (auto& [slot, text] : s.preparedTexts)
     for (SDL_Surface* line : text.lines)
-      if (line != nullptr) SDL_FreeSurface(line);
+      if (line != nullptr) s.spentPixels.push_back(line);
   s.preparedTexts.clear();
+}
+
+void freeSpentPixels() {
+  for (SDL_Surface* surface : rs().spentPixels) SDL_FreeSurface(surface);
+  rs().spentPixels.clear();
 }
 
 }  // namespace
@@ -680,6 +704,7 @@ std::map<std::string, SDL_Texture*> heldPictures() {
 
 void releaseRenderResources() {
   dropPreparedPixels();
+  freeSpentPixels();
   RenderState& s = rs();
   s.imagesByName.clear();
   s.silhouettesByName.clear();
@@ -761,6 +786,7 @@ FirstDrawn firstDrawn(const DisplayObject& o, const Affine& parentToPixels, floa
 void renderFrame(SDL_Renderer* renderer) {
   if (renderer == nullptr) return;
   setRenderer(renderer);
+  freeSpentPixels();
   RenderState& s = rs();
   s.clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
