@@ -64,6 +64,8 @@ class RefBase {
   RefBase() = default;
   explicit RefBase(const DisplayObject* o);
   DisplayObject* getObject() const;
+  // Null as well when the object is in a stopped tree (a scene that has been left): what owned things live by.
+  DisplayObject* getLiveObject() const;
   explicit operator bool() const { return getObject() != nullptr; }
 
  private:
@@ -174,6 +176,7 @@ class DisplayObject {
   void markRemovedInternal() { removed_ = true; }
   // A stopped subtree (a scene that has been left) runs no more transitions or object-owned timers.
   void setStoppedInternal() { stopped_ = true; }
+  bool isStoppedInternal() const { return stopped_; }  // this object's own mark; inStoppedTree() asks its parents too
   bool inStoppedTree() const;
 
  protected:

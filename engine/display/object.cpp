@@ -56,18 +56,29 @@ RefBase::RefBase(const DisplayObject* o) {
   }
 }
 
-DisplayObject* RefBase::getObject() const { return detail::resolveSlot(slot_, generation_); }
+namespace {
 
-DisplayObject* detail::resolveSlot(uint32_t slot, uint32_t generation) {
+// The object in the slot while it is that generation's and neither it nor an ancestor has been removed (or, when
+// `live`, stopped): an object inside a removed group is gone as well, though only the group carries the mark.
+// Both marks are looked at in one walk up the parents.
+template <bool live>
+DisplayObject* resolve(uint32_t slot, uint32_t generation) {
   const SlotTable& t = slotTable();
   if (slot == 0 || slot >= t.slots.size()) return nullptr;
   const Slot& s = t.slots[slot];
   if (s.generation != generation || s.object == nullptr) return nullptr;
-  // An object inside a removed group is gone as well, though only the group carries the mark.
   for (const DisplayObject* p = s.object; p != nullptr; p = p->parent())
-    if (p->isRemoved()) return nullptr;
+    if (p->isRemoved() || (live && p->isStoppedInternal())) return nullptr;
   return s.object;
 }
+
+}  // namespace
+
+DisplayObject* RefBase::getObject() const { return resolve<false>(slot_, generation_); }
+
+DisplayObject* RefBase::getLiveObject() const { return resolve<true>(slot_, generation_); }
+
+DisplayObject* detail::resolveSlot(uint32_t slot, uint32_t generation) { return resolve<false>(slot, generation); }
 
 // ---- DisplayObject ----
 
@@ -123,7 +134,7 @@ void DisplayObject::toBack() {
 
 bool DisplayObject::inStoppedTree() const {
   for (const DisplayObject* p = this; p != nullptr; p = p->parent())
-    if (p->stopped_) return true;
+    if (p->isStoppedInternal()) return true;
   return false;
 }
 

@@ -7,9 +7,6 @@
 
 namespace eng::detail {
 
-inline DisplayObject* liveObject(const RefBase& ref) {
-  DisplayObject* o = ref.getObject();  // null too when the object or one of its ancestors has been removed
-  return o != nullptr && !o->inStoppedTree() ? o : nullptr;
-}
+inline DisplayObject* liveObject(const RefBase& ref) { return ref.getLiveObject(); }
 
 }  // namespace eng::detail
