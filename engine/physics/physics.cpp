@@ -34,6 +34,7 @@ struct BodyRec {
   RefBase object;
   b2Body* body = nullptr;
   World* world = nullptr;
+  DisplayObject* live = nullptr;  // the object, as found alive at the start of the step that is running
 };
 
 struct JointRec {
@@ -147,6 +148,9 @@ void start(float gravityX, float gravityY) {
   auto w = std::make_unique<World>();
   w->scope = scope;
   w->world = std::make_unique<b2World>(b2Vec2(gravityX, gravityY));
+  // Nobody listens for contacts: without a listener Box2D does not gather every contact's impulses at each step
+  // to report them to one that does nothing.
+  w->world->SetContactListener(nullptr);
   b2BodyDef gd;
   w->ground = w->world->CreateBody(&gd);
   ps().worlds.push_back(std::move(w));
@@ -277,9 +281,11 @@ Joint newPivotJoint(DisplayObject* a, DisplayObject* b, float anchorX, float anc
 
 void stepWorlds(float seconds) {
   auto& s = ps();
-  // A body dies with its object (removed, destroyed, or in a scene that has been left).
+  // A body dies with its object (removed, destroyed, or in a scene that has been left). The living ones keep the
+  // object found here for after the step: Box2D calls none of our code while it steps, so nothing dies meanwhile.
   for (auto it = s.bodies.begin(); it != s.bodies.end();) {
-    if (detail::liveObject(it->second.object)) {
+    if (DisplayObject* o = detail::liveObject(it->second.object)) {
+      it->second.live = o;
       ++it;
     } else {
       destroyBody(it->second);
@@ -287,24 +293,34 @@ void stepWorlds(float seconds) {
     }
   }
   for (auto& w : s.worlds) w->world->Step(seconds, 8, 3);
+  // The parent's transform to the stage (and back, and its angle), worked out once for the bodies it holds (the
+  // presents of a scene are siblings), again after a body moves a group (which may be another one's parent).
+  const Group* parent = nullptr;
+  bool invertible = false;
+  detail::Affine fromStage;
+  float parentRotation = 0;
   for (auto& [key, r] : s.bodies) {
     if (r.body->GetType() == b2_staticBody) continue;
-    DisplayObject* o = r.object.getObject();
+    DisplayObject* o = r.live;
     const Point p = toUnits(r.body->GetPosition());
     const float degrees = r.body->GetAngle() * 180 / kPi;
-    if (Group* parent = o->parent()) {
-      // The parent's transform to the stage, worked out once for both the position and the angle.
-      const detail::Affine toStage = detail::toRootTransform(*parent);
-      detail::Affine fromStage;
-      const Point local = toStage.invert(fromStage) ? fromStage.apply(p) : Point{0, 0};
-      o->x = local.x;
-      o->y = local.y;
-      o->rotation = degrees - rotationOf(toStage);
-    } else {
+    if (o->parent() == nullptr) {
       o->x = p.x;
       o->y = p.y;
       o->rotation = degrees;
+    } else {
+      if (o->parent() != parent) {
+        parent = o->parent();
+        const detail::Affine toStage = detail::toRootTransform(*parent);
+        invertible = toStage.invert(fromStage);
+        parentRotation = rotationOf(toStage);
+      }
+      const Point local = invertible ? fromStage.apply(p) : Point{0, 0};
+      o->x = local.x;
+      o->y = local.y;
+      o->rotation = degrees - parentRotation;
     }
+    if (o->kind() == Kind::Group) parent = nullptr;
   }
 }
 
@@ -324,3 +340,13 @@ void resetPhysicsForTests() {
 }
 
 }  // namespace eng::detail
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D times the phases of every step for b2World::GetProfile, reading the clock (gettimeofday) some forty times
+// a step with eight presents tumbling: more than a tenth of such a step. Nothing here reads that profile, so the
+// engine gives Box2D's timer a clock that stands still; the library calls its timer through the dynamic linker,
+// so these take the place of its own. (Box2D's web build has a timer that reads no clock already.)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+#endif

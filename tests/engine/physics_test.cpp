@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "eng.h"
 #include "internal.h"
@@ -61,6 +62,62 @@ TEST_F(PhysicsTest, ObjectsInsideGroupsFollowTheirBodiesInTheirParentsSpace) {
   EXPECT_NEAR(b->x, 0, 0.01);
   EXPECT_NEAR(b->y, 175, 1);
   EXPECT_FLOAT_EQ(ground->y, 200);
+}
+
+// Each object takes its body's place in its own parent's space, whatever the parents of the bodies synced before
+// it: siblings, groups placed, turned and scaled differently, a group inside another, and a group that has a body
+// of its own (as a bell and its number swing together). They fall through one another side by side, so each
+// stays level with a lone box falling beside them, unturned on the stage.
+TEST_F(PhysicsTest, EveryObjectFollowsItsBodyThroughItsOwnParents) {
+  physics::start();
+  const BodyDef ghost{.maskBits = 0, .boxWidth = 10, .boxHeight = 10};
+  Rect* lone = box(20, 100, 30, ghost);
+
+  auto group = [](Group* parent, float x, float y, float rotation, float scale) {
+    Group* g = newGroup(parent);
+    g->x = x;
+    g->y = y;
+    g->rotation = rotation;
+    g->xScale = g->yScale = scale;
+    return g;
+  };
+  Group* placed = group(nullptr, 100, 50, 0, 1);
+  Group* turned = group(nullptr, 300, 20, 90, 1);
+  Group* scaled = group(nullptr, -40, 60, -30, 2);
+  Group* inner = group(turned, 25, -10, 45, 0.5f);
+  Group* swinging = group(nullptr, 460, 100, 0, 1);
+  newRect(swinging, 0, 0, 10, 10);
+  ASSERT_TRUE(physics::addBody(swinging, ghost));
+
+  struct Placed {
+    Group* parent;
+    float x;  // on the stage, at y = 100, unturned
+    DisplayObject* object = nullptr;
+  };
+  std::vector<Placed> boxes = {{placed, 60},  {placed, 100}, {turned, 140}, {scaled, 180}, {inner, 220},
+                               {turned, 260}, {placed, 300}, {scaled, 340}, {inner, 380},  {nullptr, 420}};
+  auto stageAngle = [](const DisplayObject& o) {
+    const Point a = o.localToStage({0, 0}), b = o.localToStage({1, 0});
+    return std::atan2(b.y - a.y, b.x - a.x) * 180 / 3.14159265f;
+  };
+  for (Placed& p : boxes) {
+    const Point local = p.parent ? p.parent->stageToLocal({p.x, 100}) : Point{p.x, 100};
+    Rect* r = newRect(p.parent, local.x, local.y, 10, 10);
+    r->rotation = p.parent ? -stageAngle(*p.parent) : 0;
+    ASSERT_TRUE(physics::addBody(r, ghost));
+    p.object = r;
+  }
+  boxes.push_back({nullptr, 460, swinging});
+  for (int i = 0; i < 40; ++i) {
+    step();
+    for (const Placed& p : boxes) {
+      const Point at = p.object->localToStage({0, 0});
+      EXPECT_NEAR(at.x, p.x, 0.01) << "the box from x " << p.x << ", step " << i;
+      EXPECT_NEAR(at.y, lone->y, 0.01) << "the box from x " << p.x << ", step " << i;
+      EXPECT_NEAR(stageAngle(*p.object), 0, 0.01) << "the box from x " << p.x << ", step " << i;
+    }
+  }
+  EXPECT_GT(lone->y, 120) << "they fell";
 }
 
 TEST_F(PhysicsTest, APolygonIsInContentUnitsAroundTheObjectsCentre) {
