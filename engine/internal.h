@@ -107,7 +107,12 @@ void resetAudioForTests();
 // app-event handlers (registered commands and dump fields stay: the game registers them once per process).
 void resetPlatformForTests();
 void resetDocumentsForTests();  // the unwritable files already told, the diagnostic output
-// ui/: forgets the open alert boxes.
+// ui/: forgets the open alert boxes and the clip descriptions read.
 void resetUiForTests();
 
 }  // namespace eng::detail
+
+namespace eng::ui {
+// Forgets the clip descriptions the video views have read (the next load reads its clip.json anew).
+void forgetClipDescriptions();
+}  // namespace eng::ui

@@ -51,23 +51,34 @@ bool isBlocked(const DisplayObject& o) {
 }
 
 // Gathers, topmost first, the objects with a handler that the point hits. Returns whether anything in o's
-// subtree is hit, which is where a group with a handler is hit.
-bool collectHits(DisplayObject& o, const detail::Affine& parentToContent, Point at, std::vector<RefBase>& out) {
-  detail::Affine toContent = parentToContent * detail::localTransform(o);
+// subtree is hit, which is where a group with a handler is hit. That answer is asked for only when a group
+// above listens (has a handler and takes touches); where none does, an object without a handler of its own adds
+// nothing, and is passed over without working out where it lies (most of a scene: snowflakes, pictures, texts).
+bool collectHits(DisplayObject& o, const detail::Affine& parentToContent, Point at, std::vector<RefBase>& out,
+                 bool groupAboveListens) {
   if (o.kind() != Kind::Group) {
-    if (!takesTouches(o) || !insideBox(toContent, detail::localBox(o), at)) return false;
+    if (!groupAboveListens && !o.hasTouchHandler()) return false;
+    if (!takesTouches(o)) return false;
+    if (!insideBox(parentToContent * detail::localTransform(o), detail::localBox(o), at)) return false;
     if (o.hasTouchHandler()) out.emplace_back(&o);
     return true;
   }
   if (!o.isVisible) return false;  // nothing inside a hidden group takes touches
+  detail::Affine toContent = parentToContent * detail::localTransform(o);
   bool clips = detail::clipsChildren(o);
   // A scrolling view shows, and so can be touched, only inside its box; it is hit anywhere in that box.
   if (clips && !insideBox(toContent, detail::clipBox(o), at)) return false;
   bool hit = clips;
+  const bool listens = o.hasTouchHandler() && takesTouches(o);
   auto& g = static_cast<Group&>(o);
-  for (int i = g.numChildren() - 1; i >= 0; --i) hit = collectHits(*g.child(i), toContent, at, out) || hit;
-  if (hit && o.hasTouchHandler() && takesTouches(o)) out.emplace_back(&o);
+  for (int i = g.numChildren() - 1; i >= 0; --i)
+    hit = collectHits(*g.child(i), toContent, at, out, groupAboveListens || listens) || hit;
+  if (hit && listens) out.emplace_back(&o);
   return hit;
+}
+
+void collectHits(DisplayObject& root, Point at, std::vector<RefBase>& out) {
+  collectHits(root, {}, at, out, false);
 }
 
 // Calls the object's handler with the touch in its root's own coordinates. True when it consumed the touch; a
@@ -107,8 +118,8 @@ void injectTouch(Phase phase, float screenX, float screenY) {
   }
   // The overlay lies above the stage, so it is offered the touch first.
   std::vector<RefBase> hits;
-  collectHits(overlay(), {}, at, hits);
-  collectHits(stage(), {}, at, hits);
+  collectHits(overlay(), at, hits);
+  collectHits(stage(), at, hits);
   for (const RefBase& ref : hits) {
     DisplayObject* o = ref.getObject();
     if (o == nullptr || !o->hasTouchHandler()) continue;  // removed or disarmed by a handler above it
@@ -129,8 +140,8 @@ void injectWheel(float screenX, float screenY, float dy) {
   if (focus() != nullptr) return;  // a drag under way keeps the page where the finger holds it
   std::vector<RefBase> hits;
   const Point at{screenX, screenY};
-  collectHits(overlay(), {}, at, hits);
-  collectHits(stage(), {}, at, hits);
+  collectHits(overlay(), at, hits);
+  collectHits(stage(), at, hits);
   DisplayObject* top = hits.empty() ? nullptr : hits.front().getObject();
   if (top == nullptr || isBlocked(*top)) return;
   for (DisplayObject* o = top; o != nullptr; o = o->parent()) {
@@ -167,8 +178,8 @@ bool isTouchable(const DisplayObject& obj) {
   Bounds b = obj.contentBounds();
   Point centre{b.centerX(), b.centerY()};
   std::vector<RefBase> hits;
-  collectHits(overlay(), {}, centre, hits);
-  collectHits(stage(), {}, centre, hits);
+  collectHits(overlay(), centre, hits);
+  collectHits(stage(), centre, hits);
   for (const RefBase& ref : hits) {
     const DisplayObject* o = ref.getObject();
     if (o != nullptr && o->hasTouchHandler()) return o == handler;

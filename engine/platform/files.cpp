@@ -193,8 +193,9 @@ std::string errorText() { return std::strerror(errno); }
 // A new copy under a temporary name beside the old one, flushed, then renamed over it: a crash at any moment
 // leaves either the old file or the new one whole. The rename replaces whatever entry is there (a link is
 // replaced, never written through); a folder in the way makes the write fail. Touches nothing but the file system
-// (the writer thread runs it), and says why it failed, or nothing.
-std::string replaceFile(const std::string& path, const std::string& content) {
+// (the writer thread runs it), and says why it failed, or nothing. Unflushed, the rename follows the write without
+// waiting for the disk (the content is one the game would make again).
+std::string replaceFile(const std::string& path, const std::string& content, bool flush = true) {
   if (entryAt(path) == Entry::Folder) return "a folder is in its place";
   const std::string tmp = path + ".tmp";
   // Whatever an earlier write left under the temporary name goes first; O_EXCL then makes sure the file written
@@ -204,15 +205,15 @@ std::string replaceFile(const std::string& path, const std::string& content) {
   if (fd < 0) return "its temporary file " + tmp + " cannot be made: " + errorText();
   bool ok = writeAll(fd, content);
   std::string why = ok ? "" : "writing: " + errorText();
-  if (ok && ::fsync(fd) != 0) ok = false, why = "flushing: " + errorText();
+  if (ok && flush && ::fsync(fd) != 0) ok = false, why = "flushing: " + errorText();
   if (::close(fd) != 0 && ok) ok = false, why = "closing: " + errorText();
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, why = "renaming: " + errorText();
   if (!ok) ::unlink(tmp.c_str());
   return why;
 }
 
-bool replaceDocument(const std::string& name, const std::string& path, const std::string& content) {
-  const std::string why = replaceFile(path, content);
+bool replaceDocument(const std::string& name, const std::string& path, const std::string& content, bool flush) {
+  const std::string why = replaceFile(path, content, flush);
   return why.empty() || failedWrite(name, why);
 }
 
@@ -416,7 +417,8 @@ bool writeDocument(const std::string& name, const std::string& content, WriteMod
   finishWritesOf(name);  // the writes of it asked for before this one are made before it
   const std::string path = documentsDir() + "/" + name;
   const bool ok =
-      mode == WriteMode::Append ? appendDocument(name, path, content) : replaceDocument(name, path, content);
+      mode == WriteMode::Append ? appendDocument(name, path, content)
+                                : replaceDocument(name, path, content, mode == WriteMode::Replace);
   if (ok) impl::documentChanged(path);
   return ok;
 }

@@ -62,8 +62,10 @@ std::optional<std::string> readDocument(const std::string& name, size_t largest 
 // Replace: the content goes to a temporary file, is flushed and renamed over the old entry, so a crash at any
 // moment leaves the old file or the new one whole. Append: the content is added to the end of a plain file
 // (made when absent). A write that fails returns false, and the first failure for a name is told on standard
-// error; the game goes on without the file.
-enum class WriteMode { Replace, Append };
+// error; the game goes on without the file. ReplaceUnflushed replaces the file the same way but does not wait for
+// the disk to hold it: only for content whose loss in a crash costs nothing, because the game would write the same
+// again where it finds the file missing or damaged (what a first launch makes).
+enum class WriteMode { Replace, Append, ReplaceUnflushed };
 bool writeDocument(const std::string& name, const std::string& content, WriteMode mode = WriteMode::Replace);
 // The same replacement made by a writer thread, so that the caller does not wait for the disk: the content is
 // taken now, and writes are made in the order asked (a later write of a name wins). The game's own reads and writes

@@ -175,6 +175,7 @@ void resetUiForTests() {
   }
   ui::gAlerts.clear();
   ui::gKeeper.cancel();
+  ui::forgetClipDescriptions();
 }
 
 }  // namespace eng::detail

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <nlohmann/json.hpp>
 
+#include "internal.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "ui/ui.h"
@@ -24,19 +27,52 @@ VideoView::VideoView(float w, float h) : DisplayObject(Kind::Video) {
   frame_ = onEnterFrame([this] { advance(static_cast<float>(kStepMs / 1000.0)); }, Owner::object(this));
 }
 
-bool VideoView::load(const std::string& clip) {
+namespace {
+
+// What a clip.json says, as far as a view takes it: nothing (ok false) when the file is missing or not a clip.
+struct ClipDescription {
+  bool ok = false;
+  int fps = 0, frames = 0;
+  std::string extension;
+};
+
+ClipDescription describe(const std::string& path) {
   std::string text;
-  if (!platform::impl::readFile(platform::assetPath("clips/" + clip + "/clip.json"), text)) return false;
+  if (!platform::impl::readFile(path, text)) return {};
   const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object()) return false;
+  if (!j.is_object()) return {};
   const int fps = j.value("fps", 0), frames = j.value("frames", 0);
-  if (fps <= 0 || frames <= 0) return false;
+  if (fps <= 0 || frames <= 0) return {};
   const auto format = j.find("format");
-  if (format != j.end() && !(format->is_string() && (*format == "png" || *format == "jpg"))) return false;
+  if (format != j.end() && !(format->is_string() && (*format == "png" || *format == "jpg"))) return {};
+  return {true, fps, frames, format != j.end() && *format == "jpg" ? ".jpg" : ".png"};
+}
+
+// Each clip's description is read once per start of the engine (a menu loads its clip at every visit); the
+// engine's reset forgets them, so assets changed between two starts are read anew.
+std::map<std::string, ClipDescription>& descriptions() {
+  static std::map<std::string, ClipDescription> read;
+  return read;
+}
+
+}  // namespace
+
+void forgetClipDescriptions() { descriptions().clear(); }
+
+bool VideoView::load(const std::string& clip) {
+  const std::string path = platform::assetPath("clips/" + clip + "/clip.json");
+  auto& read = descriptions();
+  auto it = read.find(path);
+  if (it == read.end()) {
+    if (read.size() >= 16) read.clear();  // a game has a clip or two; keep the table small whatever is asked
+    it = read.emplace(path, describe(path)).first;
+  }
+  const ClipDescription& d = it->second;
+  if (!d.ok) return false;
   clip_ = clip;
-  extension_ = format != j.end() && *format == "jpg" ? ".jpg" : ".png";
-  fps_ = fps;
-  frames_ = frames;
+  extension_ = d.extension;
+  fps_ = d.fps;
+  frames_ = d.frames;
   position_ = 0;
   playing_ = false;
   return true;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -16,12 +17,35 @@ std::string directory() {
 #endif
 }
 
+namespace {
+
+// The files read since the game started, by path: each is read and parsed once (a missing or broken file is
+// remembered as discarded). The game's start forgets them, so an edited file is read anew at the next start.
+std::map<std::string, nlohmann::json>& readFiles() {
+  static std::map<std::string, nlohmann::json> files;
+  return files;
+}
+
+const nlohmann::json& parsed(const std::string& path) {
+  auto& files = readFiles();
+  if (auto it = files.find(path); it != files.end()) return it->second;
+  // A handful of files are read; a folder changed many times within one start only costs reading again.
+  if (files.size() >= 16) files.clear();
+  nlohmann::json root(nlohmann::json::value_t::discarded);
+  if (std::ifstream in(path, std::ios::binary); in) {
+    std::stringstream content;
+    content << in.rdbuf();
+    root = nlohmann::json::parse(content.str(), nullptr, /*allow_exceptions=*/false);
+  }
+  return files.emplace(path, std::move(root)).first->second;
+}
+
+}  // namespace
+
+void forgetReadFiles() { readFiles().clear(); }
+
 std::string text(const std::string& file, const std::string& dottedKey) {
-  std::ifstream in(directory() + "/" + file, std::ios::binary);
-  if (!in) return "";
-  std::stringstream content;
-  content << in.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(content.str(), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json& root = parsed(directory() + "/" + file);
   if (root.is_discarded()) return "";
 
   const nlohmann::json* node = &root;

@@ -18,7 +18,9 @@ Table& store() {
 Table firstLaunchContent() { return Table{{"DummyEntry", std::string("1")}}; }
 
 // A full disk or a read-only folder is told once on standard error; the game goes on with the store in memory.
-void write(const char* file, const Table& table) { eng::platform::writeDocument(file, encode(table)); }
+void write(const char* file, const Table& table, eng::platform::WriteMode mode = eng::platform::WriteMode::Replace) {
+  eng::platform::writeDocument(file, encode(table), mode);
+}
 
 // Far beyond any save of ours (a few dozen keys fill less than 2 KB), and small enough to read at once.
 constexpr std::size_t kLargestSave = 4u << 20;
@@ -47,8 +49,13 @@ void open() {
 
   if (!table && !save.present && !eng::platform::documentExists(kBackupFile)) {
     // First launch, with neither file: the save file is created now and the backup right after, with the same text.
+    // Neither waits for the disk: a crash that loses or tears them leads the next start to this same content
+    // (both missing, or a damaged save beside a backup without a table), so there is nothing yet to keep.
     table = firstLaunchContent();
-    write(kSaveFile, *table);
+    write(kSaveFile, *table, eng::platform::WriteMode::ReplaceUnflushed);
+    store() = std::move(*table);
+    write(kBackupFile, store(), eng::platform::WriteMode::ReplaceUnflushed);
+    return;
   }
 
   if (!table) {
@@ -61,9 +68,12 @@ void open() {
     return;
   }
 
-  // Healthy start: the backup becomes a copy of what was just read.
+  // Healthy start: the backup becomes a copy of what was just read, unless it already holds those very bytes (a
+  // player who starts again without having played: nothing to write, nor to wait for the disk to hold).
   store() = std::move(*table);
-  write(kBackupFile, store());
+  const std::string text = encode(store());
+  if (const StoredFile backup = readStored(kBackupFile); backup.text == text) return;
+  eng::platform::writeDocument(kBackupFile, text);
 }
 
 void saveVar(const std::string& key, Value value) { store()[key] = std::move(value); }

@@ -44,6 +44,9 @@ void readScreenMetrics() {
 }
 
 void zorbicStartup() {
+  // Build settings are read anew by every start of the game (a folder edited between two starts counts).
+  config::forgetReadFiles();
+
   // 1. Screen metrics.
   readScreenMetrics();
 
