@@ -399,6 +399,25 @@ TEST(VideoView, LoadsOnlyAWholeClip) {
   EXPECT_EQ(objects[0]["w"], 146);
 }
 
+TEST(VideoView, AClipChangedBetweenTwoStartsOfTheEngineIsReadAnew) {
+  ClipFolder clips;
+  {
+    Harness h(clips.options());
+    auto* v = ui::newVideoView(nullptr, 0, 0, 20, 30);
+    ASSERT_TRUE(v->load("Tiny"));
+    EXPECT_FLOAT_EQ(v->duration(), 0.5f);
+    std::ofstream(clips.root / "clips" / "Tiny" / "clip.json") << R"({"fps": 10, "frames": 20, "format": "jpg"})";
+    std::ofstream(clips.root / "clips" / "Broken" / "clip.json") << R"({"fps": 5, "frames": 5})";
+  }
+  Harness h(clips.options());
+  auto* v = ui::newVideoView(nullptr, 0, 0, 20, 30);
+  ASSERT_TRUE(v->load("Tiny"));
+  EXPECT_FLOAT_EQ(v->duration(), 2.0f);
+  EXPECT_EQ(v->frameFile(), "clips/Tiny/frame_0001.jpg");
+  ASSERT_TRUE(v->load("Broken")) << "mended since the last start";
+  EXPECT_FLOAT_EQ(v->duration(), 1.0f);
+}
+
 TEST(VideoView, SeekPicksTheFrameOfThatMoment) {
   struct Case {
     float seconds, position;

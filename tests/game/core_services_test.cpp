@@ -10,6 +10,8 @@
 #include "core/admanager.h"
 #include "core/config.h"
 #include "core/globals.h"
+#include "core/startup.h"
+#include "support/harness.h"
 #include "support/tempfolder.h"
 
 namespace {
@@ -169,6 +171,21 @@ TEST_F(ConfigFolder, ReadsDottedKeysAsText) {
   for (const Case& c : cases) {
     EXPECT_EQ(config::text(c.file, c.key), c.expected) << c.file << " " << c.key;
   }
+}
+
+TEST_F(ConfigFolder, AFileEditedBetweenTwoStartsOfTheGameIsReadAnew) {
+  write("a.json", R"({"store": {"id": 1}})");
+  write("broken.json", R"({"store": )");
+  {
+    Harness game({}, zorbicStartup);
+    EXPECT_EQ(config::text("a.json", "store.id"), "1");
+    EXPECT_EQ(config::text("broken.json", "store.id"), "");
+    write("a.json", R"({"store": {"id": 2}})");
+    write("broken.json", R"({"store": {"id": 3}})");
+  }
+  Harness game({}, zorbicStartup);
+  EXPECT_EQ(config::text("a.json", "store.id"), "2");
+  EXPECT_EQ(config::text("broken.json", "store.id"), "3") << "mended since the last start";
 }
 
 TEST_F(ConfigFolder, TheEnvironmentPicksTheFolder) {
