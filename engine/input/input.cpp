@@ -69,11 +69,14 @@ bool collectHits(DisplayObject& o, const detail::Affine& parentToContent, Point 
   // A scrolling view shows, and so can be touched, only inside its box; it is hit anywhere in that box.
   if (clips && !insideBox(toContent, detail::clipBox(o), at)) return false;
   bool hit = clips;
-  const bool listens = o.hasTouchHandler() && takesTouches(o);
+  const bool listened = groupAboveListens || (o.hasTouchHandler() && takesTouches(o));
   auto& g = static_cast<Group&>(o);
-  for (int i = g.numChildren() - 1; i >= 0; --i)
-    hit = collectHits(*g.child(i), toContent, at, out, groupAboveListens || listens) || hit;
-  if (hit && listens) out.emplace_back(&o);
+  for (int i = g.numChildren() - 1; i >= 0; --i) {
+    DisplayObject& c = *g.child(i);
+    if (!listened && c.kind() != Kind::Group && !c.hasTouchHandler()) continue;  // as the call would: not asked
+    hit = collectHits(c, toContent, at, out, listened) || hit;
+  }
+  if (hit && o.hasTouchHandler() && takesTouches(o)) out.emplace_back(&o);
   return hit;
 }
 
