@@ -1,5 +1,6 @@
 // Physics bound to display objects: gravity, landing, polygons, filters, joints, impulses and the world's lifetime.
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +119,32 @@ TEST_F(PhysicsTest, EveryObjectFollowsItsBodyThroughItsOwnParents) {
     }
   }
   EXPECT_GT(lone->y, 120) << "they fell";
+}
+
+// Box2D times each step's phases for a profile that nothing reads, reading the system clock dozens of times a step;
+// the engine's timer stands in for that clock. Should the library's calls stop reaching the stand-in (a link
+// that binds them inside the library), the profile of a busy step reads its real milliseconds again.
+TEST_F(PhysicsTest, Box2dReadsNoClockForItsProfile) {
+  b2World world(b2Vec2(0, 9.8f));
+  b2BodyDef ground;
+  b2PolygonShape floor;
+  floor.SetAsBox(20, 0.5f, b2Vec2(0, 10), 0);
+  world.CreateBody(&ground)->CreateFixture(&floor, 0);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  for (int i = 0; i < 200; ++i) {
+    b2BodyDef d;
+    d.type = b2_dynamicBody;
+    d.position.Set(static_cast<float>(i % 20) - 10, 9 - static_cast<float>(i / 20));
+    world.CreateBody(&d)->CreateFixture(&box, 1);
+  }
+  for (int i = 0; i < 60; ++i) {
+    world.Step(1.0f / 60, 8, 3);
+    const b2Profile& p = world.GetProfile();
+    ASSERT_EQ(p.step, 0) << "step " << i;
+    ASSERT_EQ(p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase + p.solveTOI, 0)
+        << "step " << i;
+  }
 }
 
 TEST_F(PhysicsTest, APolygonIsInContentUnitsAroundTheObjectsCentre) {
