@@ -291,7 +291,9 @@ void runTransitions(double now) {
         guarded("transition", r->onComplete);
       }
     } else {
-      const float k = ease(r->easing, static_cast<float>(elapsed / r->time));
+      // A linear tween part way through is its progress itself (what ease gives it), without the call.
+      const float t = static_cast<float>(elapsed / r->time);
+      const float k = r->easing == Easing::Linear && t > 0 && t < 1 ? t : ease(r->easing, t);
       for (auto& c : r->channels) setProp(*o, c.prop, c.from + (c.to - c.from) * k);
     }
   }
