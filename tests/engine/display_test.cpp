@@ -784,6 +784,31 @@ TEST_F(ImageRenderTest, ALeftScenesPicturesAreReleasedAndThoseStillShownKeptLoad
   EXPECT_EQ(held(), (std::vector<std::string>{"Leaving@2x.png", "Shared@2x.png"}));
 }
 
+// A picture without alpha (a background, a clip's JPEG frame) comes from the decoder three bytes a pixel and is
+// widened for the renderer: every pixel keeps its own red, green and blue, also in a row whose bytes are padded.
+TEST_F(ImageRenderTest, APictureWithoutAlphaShowsEachPixelInItsOwnColours) {
+  const std::vector<std::vector<int>> colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+                                              {10, 200, 30}, {255, 255, 255}, {1, 2, 3}};
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(rgb, nullptr);
+  ASSERT_GT(rgb->pitch, 9) << "rows of three pixels padded to whole words";
+  for (size_t i = 0; i < colours.size(); ++i) {
+    auto* px = static_cast<uint8_t*>(rgb->pixels) + static_cast<int>(i / 3) * rgb->pitch + static_cast<int>(i % 3) * 3;
+    for (size_t c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(colours[i][c]);
+  }
+  ASSERT_EQ(IMG_SavePNG(rgb, (folder_ / "Rgb.png").string().c_str()), 0);
+  SDL_FreeSurface(rgb);
+  Image* picture = newImage(nullptr, "Rgb.png", 300, 200);  // window 180..780 by 160..560: 200 pixels a square
+  picture->x = 240;
+  picture->y = 160;
+  frame();
+  for (size_t i = 0; i < colours.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<int> seen = pixel(280 + static_cast<int>(i % 3) * 200, 260 + static_cast<int>(i / 3) * 200);
+    for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], colours[i][c], 8) << c;  // the scaling's filter, no more
+  }
+}
+
 // A background over the whole window hides the backdrop; anything less than that, or anything see-through, shows it.
 TEST_F(ImageRenderTest, TheBackdropShowsWhereverTheFirstPictureDoesNotCoverTheWindowOpaquely) {
   // Pictures big enough to cover the window: blue, and either solid or clear in their right half.
