@@ -575,6 +575,7 @@ int run(const Options& o, const std::function<void()>& startup) {
   return impl::runInBrowser(o, startup);
 #endif
   resetRunState(o);
+  if (!o.headless) impl::prepareWindowSystem();
   // A window decodes its first pictures soon: their library is opened meanwhile, while SDL starts.
   std::optional<impl::SideThread> pictureLibrary;
   if (!o.headless) pictureLibrary.emplace("pictures", [] { detail::imageCodec(); });

@@ -71,6 +71,9 @@ void updateScreenPixels(ScreenChange change);
 // The window system (window_system.cpp): watches the window once it is made, so that the window destroyed from
 // outside or the display going away ends the game as a close does; says whether a window manager runs.
 void watchWindowSystem(SDL_Window* window);
+// Before SDL starts a window (and before any other thread runs): what the window system need not set up for a
+// game that takes no typed text.
+void prepareWindowSystem();
 void noteWindowSystemEvent(const SDL_SysWMmsg* msg);
 bool windowSystemLost();
 // Lets the errors about a lost window arrive while they are still taken as such (before SDL closes the display).

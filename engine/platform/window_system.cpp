@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform_internal.h"
 
@@ -103,7 +104,19 @@ bool hasWindowManager() {
   return manager != 0 && named(manager) == manager;
 }
 
-#else
+#endif
+
+// The game reads keys but never typed text, so the input method's table of compose sequences is not wanted: X11's
+// (and xkbcommon's, under Wayland) is read from the locale's Compose file, several thousand lines parsed a character
+// at a time while SDL starts its video, about 15 ms of every launch before the window can open. An empty table
+// instead; keys and their names are not affected.
+void prepareWindowSystem() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+#endif
+}
+
+#ifndef ZORBIC_WATCH_X11
 
 void watchWindowSystem(SDL_Window*) {}
 void noteWindowSystemEvent(const SDL_SysWMmsg*) {}
