@@ -2,7 +2,6 @@
 // stage come out exact; the 480 x 320 content area letterboxed into the window.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -304,12 +303,9 @@ int edgePixels(const Text& t) {
 
 // One line in its fill colour laid over its dark edge.
 SDL_Surface* renderEdgedLine(TTF_Font* font, TTF_Font* edgeFont, const std::string& line, Color fill, int edge) {
-  SDL_Surface* inner = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{static_cast<Uint8>(fill.r),
-                                                                             static_cast<Uint8>(fill.g),
-                                                                             static_cast<Uint8>(fill.b), 255});
-  SDL_Surface* outer = edgeFont != nullptr ? TTF_RenderUTF8_Blended(edgeFont, line.c_str(),
-                                                                    SDL_Color{kTextEdge.r, kTextEdge.g, kTextEdge.b, 255})
-                                           : nullptr;
+  SDL_Surface* inner = drawLine(font, line, SDL_Color{static_cast<Uint8>(fill.r), static_cast<Uint8>(fill.g),
+                                                      static_cast<Uint8>(fill.b), 255});
+  SDL_Surface* outer = drawLine(edgeFont, line, SDL_Color{kTextEdge.r, kTextEdge.g, kTextEdge.b, 255});
   if (inner == nullptr || outer == nullptr) {
     if (outer != nullptr) SDL_FreeSurface(outer);
     return inner;
@@ -356,7 +352,7 @@ RasterFonts rasterFonts(const TextRaster& r) {
 SDL_Surface* rasteriseLine(const TextRaster& r, RasterFonts fonts, const std::string& line) {
   if (fonts.font == nullptr || line.empty()) return nullptr;
   return r.outline > 0 ? renderEdgedLine(fonts.font, fonts.edgeFont, line, r.fill, r.outline)
-                       : TTF_RenderUTF8_Blended(fonts.font, line.c_str(), SDL_Color{255, 255, 255, 255});
+                       : drawLine(fonts.font, line, SDL_Color{255, 255, 255, 255});
 }
 
 const TextRaster& textRaster(const Text& t) {

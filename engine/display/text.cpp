@@ -3,8 +3,6 @@
 // Layout is measured at a fixed reference size, never at the screen's density, so a text wraps the same way in
 // every window size and every run (the headless runs must repeat exactly).
 
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <map>
 #include <string_view>
@@ -12,6 +10,7 @@
 
 #include "display/display.h"
 #include "display/fonts.h"
+#include "display/text_library.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -61,19 +60,27 @@ const std::string& fontFile(const std::string& path) {
 TTF_Font* openFont(const std::string& name, int pixelSize, int outline) {
   static auto* fonts = new std::map<FontKey, TTF_Font*, FontKeyLess>;
   // Our own hold on SDL_ttf, so that a quit elsewhere never closes the fonts kept here.
-  static bool initialised = TTF_Init() == 0;
-  if (!initialised || pixelSize <= 0) return nullptr;
+  static const TextLibrary* const text = [] {
+    const TextLibrary* t = textLibrary();
+    return t != nullptr && t->TTF_Init() == 0 ? t : nullptr;
+  }();
+  if (text == nullptr || pixelSize <= 0) return nullptr;
   const std::string& dir = platform::assetDir();
   auto it = fonts->find(FontKeyView{dir, name, pixelSize, outline});
   if (it != fonts->end()) return it->second;
   const std::string& bytes = fontFile(dir + "/" + name + ".ttf");
   TTF_Font* f = bytes.empty() ? nullptr
-                              : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
-                                               pixelSize);
-  if (f != nullptr && outline > 0) TTF_SetFontOutline(f, outline);
+                              : text->TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                                     1, pixelSize);
+  if (f != nullptr && outline > 0) text->TTF_SetFontOutline(f, outline);
   // A missing file is remembered too, so it is not looked for at every frame.
   fonts->emplace(FontKey{dir, name, pixelSize, outline}, f);
   return f;
+}
+
+SDL_Surface* drawLine(TTF_Font* font, const std::string& line, SDL_Color colour) {
+  // A font is only ever opened by the library, which is then there.
+  return font != nullptr ? textLibrary()->TTF_RenderUTF8_Blended(font, line.c_str(), colour) : nullptr;
 }
 
 }  // namespace detail

@@ -2,7 +2,6 @@
 // the desktop keys and addresses opened outside the game.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #ifdef __linux__
 #include <dlfcn.h>
@@ -19,6 +18,7 @@
 
 #include "audio/audio.h"
 #include "display/image_codec.h"
+#include "display/text_library.h"
 #include "input/input.h"
 #include "internal.h"
 #include "platform/frame_clock.h"
@@ -156,7 +156,6 @@ bool setUpSdl(const Options& o) {
     return false;
   }
   gSdlUp = true;
-  if (TTF_WasInit() == 0) TTF_Init();
   // A desktop window opens its sound device once its first frame is shown (windowLoop); headless runs are silent.
   if (kInBrowser) audio::init();
 
@@ -576,9 +575,14 @@ int run(const Options& o, const std::function<void()>& startup) {
 #endif
   resetRunState(o);
   if (!o.headless) impl::prepareWindowSystem();
-  // A window decodes its first pictures soon: their library is opened meanwhile, while SDL starts.
-  std::optional<impl::SideThread> pictureLibrary;
-  if (!o.headless) pictureLibrary.emplace("pictures", [] { detail::imageCodec(); });
+  // A window's start-up measures its first texts and decodes its first pictures soon: their libraries are opened
+  // meanwhile, while SDL starts, texts' first.
+  std::optional<impl::SideThread> libraries;
+  if (!o.headless)
+    libraries.emplace("libraries", [] {
+      detail::textLibrary();
+      detail::imageCodec();
+    });
   if (!impl::setUpSdl(o)) {
     impl::tearDownSdl();
     return 1;
@@ -592,7 +596,7 @@ int run(const Options& o, const std::function<void()>& startup) {
   } else {
     started = impl::startUpWhileTheRendererIsMade(startup);
   }
-  pictureLibrary.reset();
+  libraries.reset();
   if (!started) {
     impl::stopDocumentWriter();
     closeAccelerometers();

@@ -1,6 +1,6 @@
 #pragma once
 // Libraries opened while the game runs rather than with the program, so that a launch does not wait for them
-// (audio/mixer.cpp, display/image_codec.cpp), and their functions found by name.
+// (audio/mixer.cpp, display/image_codec.cpp, display/text_library.cpp), and their functions found by name.
 
 #include <SDL_loadso.h>
 
