@@ -21,18 +21,16 @@ const Mixer* mixer() {
   return &linked;
 #else
   static const Mixer* const loaded = []() -> const Mixer* {
-    // Its run-time name on Linux, macOS and Windows, then the file the build found.
-    void* library = platform::openLibrary(
-        {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY});
-    if (library == nullptr) return nullptr;
+    // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
+    // found in it by name.
     auto* m = new Mixer;
-    bool complete = true;
-#define ZORBIC_MIXER_FIND(name) complete = platform::findFunction(library, "Mix_" #name, m->name) && complete;
-    ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND)
+#define ZORBIC_MIXER_FIND(name) platform::findFunction(library, "Mix_" #name, m->name)&&
+    const bool opened = platform::openLibraryWith(
+        {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY},
+        [m](void* library) { return ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND) true; });
 #undef ZORBIC_MIXER_FIND
-    if (!complete) {
+    if (!opened) {
       delete m;
-      SDL_UnloadObject(library);
       return nullptr;
     }
     return m;  // kept, with its library, for the life of the process

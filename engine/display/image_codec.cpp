@@ -18,15 +18,14 @@ const ImageCodec* imageCodec() {
     ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_LINK)
 #undef ZORBIC_IMAGE_LINK
 #else
-    // Its run-time name on Linux, macOS and Windows, then the file the build found.
-    void* library = platform::openLibrary(
-        {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY});
-    bool complete = library != nullptr;
-#define ZORBIC_IMAGE_FIND(name) complete = complete && platform::findFunction(library, "IMG_" #name, c->name);
-    ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND)
+    // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
+    // found in it by name.
+#define ZORBIC_IMAGE_FIND(name) platform::findFunction(library, "IMG_" #name, c->name)&&
+    const bool opened = platform::openLibraryWith(
+        {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY},
+        [c](void* library) { return ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND) true; });
 #undef ZORBIC_IMAGE_FIND
-    if (!complete) {
-      if (library != nullptr) SDL_UnloadObject(library);
+    if (!opened) {
       delete c;
       return nullptr;
     }

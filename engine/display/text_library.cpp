@@ -2,8 +2,8 @@
 // measured with are found through it: those it loads for itself, so that a text is measured by the very code that
 // draws it. Linked with the program, the three and the libraries they bring (GLib, Graphite, PNG, Brotli and
 // theirs) would stand in the program's global scope, which every symbol of every library loaded later is looked up
-// in first: the graphics driver that the renderer loads has a great many, and its loading took a quarter longer for
-// them. Opened here, they stand only in their own scope. A window opens it on a thread of its own while SDL starts,
+// in first: the graphics driver that the renderer loads has a great many, and its loading did a tenth more work
+// for them. Opened here, they stand only in their own scope. A window opens it on a thread of its own while SDL starts,
 // long before its first texts are measured; a headless run at its first text. A browser build links it in.
 
 #include "display/text_library.h"
@@ -13,30 +13,28 @@
 namespace eng::detail {
 
 const TextLibrary* textLibrary() {
-  static const TextLibrary* const library = []() -> const TextLibrary* {
+  static const TextLibrary* const text = []() -> const TextLibrary* {
     auto* t = new TextLibrary;
 #ifdef __EMSCRIPTEN__
 #define ZORBIC_TEXT_LINK(name) t->name = &::name;
     ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_LINK)
 #undef ZORBIC_TEXT_LINK
 #else
-    // Its run-time name on Linux, macOS and Windows, then the file the build found. FreeType's and HarfBuzz's
-    // functions are looked up through it, in the libraries it depends on.
-    void* opened = platform::openLibrary(
-        {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll", ZORBIC_TTF_LIBRARY});
-    bool complete = opened != nullptr;
-#define ZORBIC_TEXT_FIND(name) complete = complete && platform::findFunction(opened, #name, t->name);
-    ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND)
+    // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
+    // found in it by name, FreeType's and HarfBuzz's in the libraries it depends on.
+#define ZORBIC_TEXT_FIND(name) platform::findFunction(library, #name, t->name)&&
+    const bool opened = platform::openLibraryWith(
+        {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll", ZORBIC_TTF_LIBRARY},
+        [t](void* library) { return ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND) true; });
 #undef ZORBIC_TEXT_FIND
-    if (!complete) {
-      if (opened != nullptr) SDL_UnloadObject(opened);
+    if (!opened) {
       delete t;
       return nullptr;
     }
 #endif
     return t;  // kept, with its library, for the life of the process
   }();
-  return library;
+  return text;
 }
 
 }  // namespace eng::detail

@@ -22,4 +22,15 @@ bool findFunction(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
+// The first of the names that opens, kept when find(library) finds every function it needs there; false, with the
+// library closed again, when none opens or find misses one.
+template <typename Find>
+bool openLibraryWith(std::initializer_list<const char*> names, Find find) {
+  void* library = openLibrary(names);
+  if (library == nullptr) return false;
+  if (find(library)) return true;
+  SDL_UnloadObject(library);
+  return false;
+}
+
 }  // namespace eng::platform
