@@ -3,8 +3,8 @@
 // draws it. Linked with the program, the three and the libraries they bring (GLib, Graphite, PNG, Brotli and
 // theirs) would stand in the program's global scope, which every symbol of every library loaded later is looked up
 // in first: the graphics driver that the renderer loads has a great many, and its loading did a tenth more work
-// for them. Opened here, they stand only in their own scope. A window opens it on a thread of its own while SDL starts,
-// long before its first texts are measured; a headless run at its first text. A browser build links it in.
+// for them. Opened here, they stand only in their own scope. A window opens it on a thread of its own while SDL
+// starts, long before its first texts are measured; a headless run as SDL starts. A browser build links it in.
 
 #include "display/text_library.h"
 

@@ -13,7 +13,7 @@
 namespace eng::detail {
 
 #define ZORBIC_TEXT_FUNCTIONS(X)                                                                                  \
-  X(TTF_Init) X(TTF_OpenFontRW) X(TTF_SetFontOutline) X(TTF_RenderUTF8_Blended)                                   \
+  X(TTF_Init) X(TTF_WasInit) X(TTF_OpenFontRW) X(TTF_SetFontOutline) X(TTF_RenderUTF8_Blended)                   \
   X(FT_Init_FreeType) X(FT_New_Memory_Face) X(FT_Set_Char_Size) X(FT_MulFix) X(FT_Load_Glyph)                     \
   X(FT_Outline_Get_CBox)                                                                                          \
   X(hb_ft_font_create_referenced) X(hb_ft_font_set_load_flags) X(hb_font_create_sub_font) X(hb_font_destroy)      \

@@ -156,6 +156,11 @@ bool setUpSdl(const Options& o) {
     return false;
   }
   gSdlUp = true;
+  // SDL_ttf is set up with SDL, before any renderer loads the graphics driver: without that, a sanitized build's
+  // leak check misreads the driver's thread-local storage at the exit of a run that made no text. A window's
+  // library was opened meanwhile on the libraries' thread; a headless run opens it here.
+  if (const detail::TextLibrary* text = detail::textLibrary(); text != nullptr && text->TTF_WasInit() == 0)
+    text->TTF_Init();
   // A desktop window opens its sound device once its first frame is shown (windowLoop); headless runs are silent.
   if (kInBrowser) audio::init();
 
