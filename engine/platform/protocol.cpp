@@ -86,7 +86,16 @@ struct Command {
 };
 
 // Input echoed in an error line, in quotes and clipped: a million digits print as 80 and an ellipsis.
-std::string quoted(const std::string& input) { return "'" + clippedEcho(input) + "'"; }
+std::string quoted(const std::string& input) {
+  // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies in "'" + s + "'" once it is inlined.
+  const std::string echo = clippedEcho(input);
+  std::string q;
+  q.reserve(echo.size() + 2);
+  q += '\'';
+  q += echo;
+  q += '\'';
+  return q;
+}
 using Builtin = bool (*)(const Command& c, std::string& error);
 
 bool wantArgs(const Command& c, size_t low, size_t high, const char* usage, std::string& error) {
