@@ -350,6 +350,13 @@ void cancelActiveTouch() {
   gTouch = {};
 }
 
+// Whether the window is hidden or minimized now, as far as SDL has read the window system's events.
+bool windowIsAway() {
+  if (state().window == nullptr) return true;
+  const Uint32 flags = SDL_GetWindowFlags(state().window);
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 || (flags & SDL_WINDOW_SHOWN) == 0;
+}
+
 void handleWindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -359,6 +366,10 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A window hidden or minimized only for a moment is on screen again by the time its event is read: making
+      // the OpenGL renderer hides the window and shows it anew at every launch. Such an event is past and pauses
+      // nothing (it would also write the save for nothing).
+      if (w.event != SDL_WINDOWEVENT_FOCUS_LOST && !windowIsAway()) break;
       cancelActiveTouch();
       impl::suspend();
       // A window still on screen shows that the game waits for it.

@@ -341,6 +341,34 @@ TEST(Window, LosingFocusShowsThePausedVeilUntilFocusComesBack) {
   EXPECT_GT(frameCount(), before);
 }
 
+// Making a window's OpenGL renderer hides the window and shows it again, so every launch finds a "hidden" among its
+// first events. An event the window is already past pauses nothing; one it is still in pauses as before.
+TEST(Window, AHideOrMinimizeThatIsAlreadyOverPausesNothing) {
+  Harness h({}, probeStartup);
+  SDL_Window* window = platform::impl::state().window;
+  ASSERT_NE(window, nullptr);
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    platform::impl::handleSdlEvent(e);
+  };
+  ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, 0u);
+  windowEvent(SDL_WINDOWEVENT_HIDDEN);
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  windowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_TRUE(gProbe.appEvents.empty()) << "the window was on screen when they were read";
+  EXPECT_FALSE(platform::impl::isPaused());
+
+  SDL_HideWindow(window);
+  windowEvent(SDL_WINDOWEVENT_HIDDEN);
+  EXPECT_TRUE(platform::impl::isPaused());
+  SDL_ShowWindow(window);
+  windowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_FALSE(platform::impl::isPaused());
+  EXPECT_EQ(gProbe.appEvents, (std::vector<platform::AppEvent>{platform::AppEvent::Suspend, platform::AppEvent::Resume}));
+}
+
 // ---- App events ----
 
 TEST(Protocol, SuspendStopsTimeAndEventsAreSentOncePerChange) {
