@@ -5,7 +5,7 @@
 //
 //   zorbic_bench [--only ROWS] [--runs N] [--process-runs N] [--startup-pairs N] [--draw-pairs N] [--cpu LIST]
 //     ROWS: a comma-separated list of logic, memory, process, startup, draw (default: all)
-//     --cpu LIST: the processors every measured process is held to, as taskset takes them (e.g. 3 or 2,3)
+//     --cpu LIST: the processors every measured process is held to, as taskset takes them (e.g. 3, 2,3 or 2-5)
 
 #include <fcntl.h>
 #include <sched.h>
@@ -469,6 +469,28 @@ std::string machineLoad() {
   return "load average " + one + " on " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " processors";
 }
 
+// A list of processors as taskset takes it: numbers and ranges separated by commas ("3", "2,3", "0-1,4"). None for
+// anything else, so that a range is never read as its first number alone.
+std::optional<cpu_set_t> cpuList(const std::string& text) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::stringstream list(text);
+  bool any = false;
+  for (std::string entry; std::getline(list, entry, ',');) {
+    const size_t dash = entry.find('-');
+    const std::string first = entry.substr(0, dash), last = dash == std::string::npos ? first : entry.substr(dash + 1);
+    const auto number = [](const std::string& w) {
+      return !w.empty() && w.size() < 5 && w.find_first_not_of("0123456789") == std::string::npos ? std::stoi(w) : -1;
+    };
+    const int from = number(first), to = number(last);
+    if (from < 0 || to < from || to >= CPU_SETSIZE) return std::nullopt;
+    for (int cpu = from; cpu <= to; ++cpu) CPU_SET(cpu, &set);
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return set;
+}
+
 int childSection(const std::string& name, int count) {
   const bench::Script script = bench::loadScript(kScript);
   json out;
@@ -502,11 +524,12 @@ int main(int argc, char** argv) {
       std::stringstream list(argv[++i]);
       for (std::string w; std::getline(list, w, ',');) st.only.insert(w);
     } else if (a == "--cpu" && hasValue) {
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      std::stringstream list(argv[++i]);
-      for (std::string w; std::getline(list, w, ',');) CPU_SET(std::atoi(w.c_str()), &set);
-      gCpus = set;
+      gCpus = cpuList(argv[++i]);
+      if (!gCpus) {
+        std::fprintf(stderr, "zorbic_bench: --cpu takes processors and ranges as taskset does (3, 2,3 or 2-5), not %s\n",
+                     argv[i]);
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "zorbic_bench: unknown argument %s\n", a.c_str());
       return 2;
