@@ -20,21 +20,13 @@ const Mixer* mixer() {
   }();
   return &linked;
 #else
-  static const Mixer* const loaded = []() -> const Mixer* {
-    // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
-    // found in it by name.
-    auto* m = new Mixer;
-#define ZORBIC_MIXER_FIND(name) platform::findFunction(library, "Mix_" #name, m->name)&&
-    const bool opened = platform::openLibraryWith(
-        {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY},
-        [m](void* library) { return ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND) true; });
+  // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
+  // found in it by name.
+#define ZORBIC_MIXER_FIND(name) platform::findFunction(library, "Mix_" #name, m.name)&&
+  static const Mixer* const loaded = platform::openFunctions<Mixer>(
+      {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY},
+      [](Mixer& m, void* library) { return ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND) true; });
 #undef ZORBIC_MIXER_FIND
-    if (!opened) {
-      delete m;
-      return nullptr;
-    }
-    return m;  // kept, with its library, for the life of the process
-  }();
   return loaded;
 #endif
 }

@@ -10,28 +10,37 @@
 
 namespace eng::detail {
 
-const ImageCodec* imageCodec() {
-  static const ImageCodec* const codec = []() -> const ImageCodec* {
-    auto* c = new ImageCodec;
+namespace {
+
+const ImageCodec* openCodec() {
 #ifdef __EMSCRIPTEN__
-#define ZORBIC_IMAGE_LINK(name) c->name = &IMG_##name;
+  static const ImageCodec linked = [] {
+    ImageCodec c;
+#define ZORBIC_IMAGE_LINK(name) c.name = &IMG_##name;
     ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_LINK)
 #undef ZORBIC_IMAGE_LINK
+    return c;
+  }();
+  return &linked;
 #else
-    // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
-    // found in it by name.
-#define ZORBIC_IMAGE_FIND(name) platform::findFunction(library, "IMG_" #name, c->name)&&
-    const bool opened = platform::openLibraryWith(
-        {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY},
-        [c](void* library) { return ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND) true; });
+  // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
+  // found in it by name.
+#define ZORBIC_IMAGE_FIND(name) platform::findFunction(library, "IMG_" #name, c.name)&&
+  return platform::openFunctions<ImageCodec>(
+      {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY},
+      [](ImageCodec& c, void* library) { return ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND) true; });
 #undef ZORBIC_IMAGE_FIND
-    if (!opened) {
-      delete c;
-      return nullptr;
-    }
 #endif
-    c->Init(IMG_INIT_PNG);
-    return c;  // kept, with its library, for the life of the process
+}
+
+}  // namespace
+
+const ImageCodec* imageCodec() {
+  // Set up for PNG once, as it is first opened.
+  static const ImageCodec* const codec = [] {
+    const ImageCodec* c = openCodec();
+    if (c != nullptr) c->Init(IMG_INIT_PNG);
+    return c;
   }();
   return codec;
 }

@@ -13,28 +13,25 @@
 namespace eng::detail {
 
 const TextLibrary* textLibrary() {
-  static const TextLibrary* const text = []() -> const TextLibrary* {
-    auto* t = new TextLibrary;
 #ifdef __EMSCRIPTEN__
-#define ZORBIC_TEXT_LINK(name) t->name = &::name;
+  static const TextLibrary linked = [] {
+    TextLibrary t;
+#define ZORBIC_TEXT_LINK(name) t.name = &::name;
     ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_LINK)
 #undef ZORBIC_TEXT_LINK
-#else
-    // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
-    // found in it by name, FreeType's and HarfBuzz's in the libraries it depends on.
-#define ZORBIC_TEXT_FIND(name) platform::findFunction(library, #name, t->name)&&
-    const bool opened = platform::openLibraryWith(
-        {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll", ZORBIC_TTF_LIBRARY},
-        [t](void* library) { return ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND) true; });
-#undef ZORBIC_TEXT_FIND
-    if (!opened) {
-      delete t;
-      return nullptr;
-    }
-#endif
-    return t;  // kept, with its library, for the life of the process
+    return t;
   }();
-  return text;
+  return &linked;
+#else
+  // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
+  // found in it by name, FreeType's and HarfBuzz's in the libraries it depends on.
+#define ZORBIC_TEXT_FIND(name) platform::findFunction(library, #name, t.name)&&
+  static const TextLibrary* const loaded = platform::openFunctions<TextLibrary>(
+      {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll", ZORBIC_TTF_LIBRARY},
+      [](TextLibrary& t, void* library) { return ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND) true; });
+#undef ZORBIC_TEXT_FIND
+  return loaded;
+#endif
 }
 
 }  // namespace eng::detail

@@ -22,15 +22,18 @@ bool findFunction(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-// The first of the names that opens, kept when find(library) finds every function it needs there; false, with the
-// library closed again, when none opens or find misses one.
-template <typename Find>
-bool openLibraryWith(std::initializer_list<const char*> names, Find find) {
+// A table of the library's functions, filled by find(table, library) from the first of the names that opens, and
+// kept with its library for the life of the process; nullptr, the library closed again, when none opens or find
+// misses a function.
+template <typename Table, typename Find>
+const Table* openFunctions(std::initializer_list<const char*> names, Find find) {
   void* library = openLibrary(names);
-  if (library == nullptr) return false;
-  if (find(library)) return true;
+  if (library == nullptr) return nullptr;
+  auto* table = new Table;
+  if (find(*table, library)) return table;
+  delete table;
   SDL_UnloadObject(library);
-  return false;
+  return nullptr;
 }
 
 }  // namespace eng::platform
