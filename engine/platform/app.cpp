@@ -88,6 +88,7 @@ void sendAppEvent(AppEvent e) {
 
 void suspend() {
   if (state().suspended) return;
+  cancelTouchUnderWay();
   state().suspended = true;
   audio::pauseAll();
   sendAppEvent(AppEvent::Suspend);
@@ -306,10 +307,41 @@ struct TouchSource {
 };
 TouchSource gTouch;
 
+// The click that gives the window its focus back is the player's way back to the game, not a touch. A window
+// manager hands the window its focus and then the press, or SDL tells the press first: a press while the game is
+// away is held back with the game; the first press right after the focus, unless one came right before it, is
+// that click too. Clicks on the "Paused" veil long before the focus comes back are not it.
+constexpr Uint32 kFocusClickMs = 400;
+struct FocusClick {
+  std::optional<Uint32> pressWhileAway;  // SDL's time of the last press while the game was away
+  bool expected = false;                 // the focus is back and its click has not come yet
+  Uint32 focusBackAt = 0;
+};
+FocusClick gFocusClick;
+
+void noteFocusBack(Uint32 at) {
+  FocusClick& f = gFocusClick;
+  f.expected = !(f.pressWhileAway && at - *f.pressWhileAway <= kFocusClickMs);
+  f.focusBackAt = at;
+  f.pressWhileAway.reset();
+}
+
+// Whether this press of the left button is the click that gave the window its focus back.
+bool isFocusClick(const SDL_MouseButtonEvent& b) {
+  FocusClick& f = gFocusClick;
+  if (state().suspended) {
+    f.pressWhileAway = b.timestamp;
+    return false;  // held back anyway, and with it the rest of it
+  }
+  const bool itIs = f.expected && b.timestamp - f.focusBackAt <= kFocusClickMs;
+  f.expected = false;
+  return itIs;
+}
+
 // False when a touch would begin outside the picture (in the backdrop around it): it is not a touch at all.
 bool touchAtPixel(Phase phase, float px, float py) {
   const std::optional<Point> p = impl::touchPoint(phase, px, py);
-  if (p) injectTouch(phase, p->x, p->y);
+  if (p) impl::touch(phase, p->x, p->y);
   return p.has_value();
 }
 
@@ -378,7 +410,9 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if ((SDL_GetWindowFlags(state().window) & SDL_WINDOW_MINIMIZED) == 0) impl::resume();
+      if ((SDL_GetWindowFlags(state().window) & SDL_WINDOW_MINIMIZED) != 0) break;
+      if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED && state().suspended) noteFocusBack(w.timestamp);
+      impl::resume();
       break;
     default:
       break;
@@ -449,7 +483,7 @@ void handleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (gTouch.kind != TouchSource::None) break;
+      if (gTouch.kind != TouchSource::None || isFocusClick(e.button)) break;
       if (touchAtWindowPoint(Phase::Began, e.button.x, e.button.y)) gTouch.kind = TouchSource::Mouse;
       break;
     case SDL_MOUSEMOTION:
@@ -576,6 +610,8 @@ void resetRunState(const Options& o) {
   s.fullScreen = false;
   s.openedURLs.clear();
   gTouch = {};
+  gFocusClick = {};
+  impl::forgetTouchUnderWay();
 }
 
 }  // namespace
@@ -713,6 +749,7 @@ void pressKey(const std::string& rawName) {
     s.upsideDown = !s.upsideDown;
     setDeviceGravity(s.upsideDown ? 1.f : -1.f, 0, 0);
   } else if (name == "F1") {
+    impl::cancelTouchUnderWay();  // a drag under way ends as the card comes up, not under it
     impl::toggleHelp();
   } else if (name == "ESCAPE") {
     impl::closeHelp();
@@ -737,6 +774,7 @@ void resetPlatformForTests() {
   s.clockCarry = 0;
   s.upsideDown = false;
   s.openedURLs.clear();
+  forgetTouchUnderWay();
   appHandlers().clear();
   resetDocumentsForTests();
 }

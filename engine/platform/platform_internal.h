@@ -90,6 +90,14 @@ std::optional<Point> touchPoint(Phase phase, float px, float py);
 // Reads a whole file; false when it cannot be opened.
 bool readFile(const std::string& path, std::string& out);
 
+// Every touch of the player or of a script, in content units as seen on screen (touches.cpp). While the game is
+// suspended none reaches it; a touch that began then stays away to its end, even once the game is back.
+void touch(Phase phase, float x, float y);
+// The game goes away from under a touch (suspended, or the controls card opened over it): the touch ends now as
+// cancelled, and the rest of it does not reach the game.
+void cancelTouchUnderWay();
+void forgetTouchUnderWay();  // a new run starts with no touch under way
+
 // One SDL event of the window (touches, mouse, keys, the accelerometer, window changes), as the desktop reads it.
 void handleSdlEvent(const SDL_Event& e);
 // Ends the touch under way, if any, as cancelled (the app loses the screen).

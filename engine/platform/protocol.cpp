@@ -122,7 +122,7 @@ bool touchPhase(const Command& c, std::string& error) {
   if (!wantArgs(c, 2, 2, kUsage[static_cast<int>(P)], error)) return false;
   std::vector<float> p;
   if (!parsePoints(c, 2, p, error)) return false;
-  injectTouch(P, p[0], p[1]);
+  impl::touch(P, p[0], p[1]);
   return true;
 }
 
@@ -130,9 +130,9 @@ bool tap(const Command& c, std::string& error) {
   if (!wantArgs(c, 2, 2, "tap X Y", error)) return false;
   std::vector<float> p;
   if (!parsePoints(c, 2, p, error)) return false;
-  injectTouch(Phase::Began, p[0], p[1]);
+  impl::touch(Phase::Began, p[0], p[1]);
   impl::stepOnce();
-  injectTouch(Phase::Ended, p[0], p[1]);
+  impl::touch(Phase::Ended, p[0], p[1]);
   return true;
 }
 
@@ -145,14 +145,14 @@ bool drag(const Command& c, std::string& error) {
     error = "the number of moves must be a whole number from 1";
     return false;
   }
-  injectTouch(Phase::Began, p[0], p[1]);
+  impl::touch(Phase::Began, p[0], p[1]);
   for (long i = 1; i <= n; ++i) {
     impl::stepOnce();
     const float f = static_cast<float>(i) / static_cast<float>(n);
-    injectTouch(Phase::Moved, p[0] + (p[2] - p[0]) * f, p[1] + (p[3] - p[1]) * f);
+    impl::touch(Phase::Moved, p[0] + (p[2] - p[0]) * f, p[1] + (p[3] - p[1]) * f);
   }
   impl::stepOnce();
-  injectTouch(Phase::Ended, p[2], p[3]);
+  impl::touch(Phase::Ended, p[2], p[3]);
   return true;
 }
 

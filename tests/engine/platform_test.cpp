@@ -311,8 +311,8 @@ TEST(Platform, TheControlsCardIsOfferedWithoutAMotionSensorAndHeadlessOnlyOnRequ
   platform::shutdown();
 }
 
-// A window that loses focus pauses the game under a quiet "Paused" veil until it comes back; the veil takes no
-// touch, so the click that brings the window back plays on.
+// A window that loses focus pauses the game under a quiet "Paused" veil until it comes back; a tap after that
+// plays on.
 TEST(Window, LosingFocusShowsThePausedVeilUntilFocusComesBack) {
   Harness h({}, probeStartup);
   auto pausedShown = [&] {
@@ -339,6 +339,63 @@ TEST(Window, LosingFocusShowsThePausedVeilUntilFocusComesBack) {
   h.run("tap 240 160\nwait 100");
   EXPECT_EQ(gProbe.touches.size(), 2u);
   EXPECT_GT(frameCount(), before);
+}
+
+// The click that gives the window its focus back is no touch, whether the press comes while the game is still
+// away or right after the focus; a click once the focus is back, or a second one, is.
+TEST(Window, TheClickThatGivesTheFocusBackIsNoTouch) {
+  // The probe's box is at (240, 160): the middle of the 1440 x 960 window.
+  struct Event {
+    enum { FocusLost, FocusGained, Press, Release } what;
+    Uint32 at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    size_t touchesSeen;
+  };
+  using E = Event;
+  const Case cases[] = {
+      {"pressed and let go while away", {{E::FocusLost, 100}, {E::Press, 900}, {E::Release, 980},
+                                         {E::FocusGained, 1100}}, 0},
+      {"pressed while away, let go once back", {{E::FocusLost, 100}, {E::Press, 900}, {E::FocusGained, 910},
+                                                {E::Release, 980}}, 0},
+      {"the focus first, then its press", {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 905},
+                                           {E::Release, 980}}, 0},
+      {"clicks on the veil long before, then the focusing click",
+       {{E::FocusLost, 100}, {E::Press, 200}, {E::Release, 280}, {E::FocusGained, 900}, {E::Press, 905},
+        {E::Release, 980}}, 0},
+      {"a click well after the focus came back", {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 1400},
+                                                  {E::Release, 1480}}, 2},
+      {"the second click after the focus", {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 905},
+                                            {E::Release, 950}, {E::Press, 1000}, {E::Release, 1080}}, 2},
+      {"the focusing press came while away, the next click is the player's",
+       {{E::FocusLost, 100}, {E::Press, 900}, {E::Release, 950}, {E::FocusGained, 960}, {E::Press, 1000},
+        {E::Release, 1080}}, 2},
+      {"a click with the focus never lost", {{E::Press, 900}, {E::Release, 980}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({}, probeStartup);
+    for (const Event& ev : c.events) {
+      SDL_Event e{};
+      if (ev.what == E::FocusLost || ev.what == E::FocusGained) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = ev.what == E::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+        e.window.timestamp = ev.at;
+      } else {
+        e.type = ev.what == E::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 720;
+        e.button.y = 480;
+        e.button.timestamp = ev.at;
+      }
+      platform::impl::handleSdlEvent(e);
+    }
+    h.run("wait 100");
+    EXPECT_FALSE(platform::impl::isPaused());
+    EXPECT_EQ(gProbe.touches.size(), c.touchesSeen);
+  }
 }
 
 // Making a window's OpenGL renderer hides the window and shows it again, so every launch finds a "hidden" among its
@@ -380,6 +437,32 @@ TEST(Protocol, SuspendStopsTimeAndEventsAreSentOncePerChange) {
   h.run("resume\nresume\nwait 100");
   EXPECT_EQ(frameCount(), before + 6);
   EXPECT_EQ(gProbe.appEvents, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume}));
+}
+
+// No touch reaches a suspended game, nor any later part of a touch that began while it was away; a touch under
+// way when it goes away ends there, cancelled, as does one under way when the controls card comes up.
+TEST(Protocol, NoTouchReachesTheGameWhileItIsAway) {
+  struct Case {
+    const char* script;
+    std::vector<Phase> seen;
+  };
+  const Case cases[] = {
+      {"suspend\ntap 240 160\ndown 240 160\nmove 250 160\nup 250 160\nresume\nwait 100", {}},
+      {"suspend\ndown 240 160\nresume\nmove 250 160\nup 250 160", {}},
+      {"down 240 160\nsuspend\nmove 250 160\nresume\nmove 260 160\nup 260 160",
+       {Phase::Began, Phase::Cancelled}},
+      {"down 240 160\nkey F1\nmove 250 160\nup 250 160\ntap 240 160\nwait 100", {Phase::Began, Phase::Cancelled}},
+      {"suspend\nresume\ntap 240 160", {Phase::Began, Phase::Ended}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Harness h({}, probeStartup);
+    h.run(c.script);
+    std::vector<Phase> seen;
+    for (const TouchSeen& t : gProbe.touches) seen.push_back(t.phase);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_FALSE(platform::controlsCardShown());
+  }
 }
 
 TEST(Protocol, ExitSendsExitOnceAndEndsTheScript) {
