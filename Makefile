@@ -1,36 +1,37 @@
 # The two commands: `make play` builds and starts the game; `make test` builds with sanitizers and runs the tests.
-# Both install the missing Debian packages first (as root; otherwise they print the apt-get line to run).
+# Each installs the missing Debian packages it needs first (scripts/install-deps with its set: as root; otherwise it
+# prints the apt-get line to run): playing needs only the compiler, CMake, the game's libraries and the asset tools.
 # `make bench` builds a Release of its own and runs the benchmark suite (BENCH_ARGS are passed on to it).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test bench bench-web deps build-release build-test build-bench clean web serve-web
+.PHONY: play test bench bench-web build-release build-test build-bench clean web serve-web
 
-play: deps build-release
+play: build-release
 	./build/release/game/zorbic
 
 # The web edition too: its browser tests (label "web") serve build/web.
-test: deps build-test web
+test: build-test web
 	cd build/test && ctest --output-on-failure -j$(JOBS)
 
 bench: build-bench
 	./build/bench/bench/zorbic_bench $(BENCH_ARGS)
 
-deps:
-	@./scripts/install-deps
-
 build-release:
+	@./scripts/install-deps play
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZORBIC_TESTS=OFF -DZORBIC_BENCH=OFF
 	cmake --build build/release -j$(JOBS)
 
 build-test:
+	@./scripts/install-deps test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZORBIC_SANITIZE=ON
 	cmake --build build/test -j$(JOBS)
 
 # The browser edition in build/web: the libraries built once from Debian's sources (cached, see
 # scripts/build-web-deps), then the game with emscripten in build/web-build.
 web: export NODE_PATH := /usr/share/nodejs
-web: deps
+web:
+	@./scripts/install-deps web
 	@prefix=$$(./scripts/build-web-deps | tail -n 1) && \
 	emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DZORBIC_WEB_PREFIX=$$prefix \
 		-DZORBIC_WEB_OUT=$(CURDIR)/build/web
@@ -46,7 +47,8 @@ build-bench:
 	cmake --build build/bench -j$(JOBS)
 
 # The web edition's start and frame times in headless Chromium, against the display's pace in the same run.
-bench-web: deps web
+bench-web: web
+	@./scripts/install-deps bench-web
 	@./scripts/web-test-deps >/dev/null
 	node bench/web/timing.mjs
 
