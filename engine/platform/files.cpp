@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -23,6 +24,14 @@
 
 #ifndef ZORBIC_DEFAULT_ASSET_DIR
 #define ZORBIC_DEFAULT_ASSET_DIR "assets"
+#endif
+// The build's own folder (a program inside it uses the folders the build made), and where an installed program's
+// data lies from the program's own folder.
+#ifndef ZORBIC_BUILD_DIR
+#define ZORBIC_BUILD_DIR ""
+#endif
+#ifndef ZORBIC_DATA_FROM_PROGRAM
+#define ZORBIC_DATA_FROM_PROGRAM "../share/games/zorbic"
 #endif
 
 namespace eng::platform {
@@ -79,6 +88,28 @@ std::string documentsDir() {
   return resolveDocumentsDir();
 }
 
+const std::string& programDataDir() {
+  static const std::string* const dir = [] {
+    namespace fs = std::filesystem;
+    auto* found = new std::string;
+#ifndef __EMSCRIPTEN__
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return found;
+    std::error_code ec;
+    const fs::path program = fs::weakly_canonical(base, ec);
+    SDL_free(base);
+    const fs::path build = fs::weakly_canonical(ZORBIC_BUILD_DIR, ec);
+    // Inside the build tree when the build folder is a leading part of the program's folder.
+    const auto [b, p] = std::mismatch(build.begin(), build.end(), program.begin(), program.end());
+    const bool inBuild = !build.empty() && b == build.end();
+    if (!program.empty() && !inBuild) *found = (program / ZORBIC_DATA_FROM_PROGRAM).lexically_normal().string();
+    *found = withoutTrailingSlash(*found);
+#endif
+    return found;
+  }();
+  return *dir;
+}
+
 const std::string& assetDir() {
   // Worked out again only when what it comes from changes, so looking an asset up at rest allocates nothing.
   static auto* option = new std::string;
@@ -92,7 +123,7 @@ const std::string& assetDir() {
     *option = fromOptions;
     *env = fromEnv;
     std::string dir = fromOptions.empty() ? *env : fromOptions;
-    if (dir.empty()) dir = ZORBIC_DEFAULT_ASSET_DIR;
+    if (dir.empty()) dir = programDataDir().empty() ? ZORBIC_DEFAULT_ASSET_DIR : programDataDir() + "/assets";
     *resolved = withoutTrailingSlash(dir);
     known = true;
   }

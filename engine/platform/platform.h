@@ -21,7 +21,7 @@ struct Options {
   std::string platformName;        // --platform NAME (default: SDL_GetPlatform(), e.g. "Linux", "Mac OS X")
   std::string platformVersion;     // --platform-version V (default: the OS release)
   std::string script;              // --script FILE (headless; default: standard input)
-  std::string assetDir;            // --assets DIR (default: the build's asset folder)
+  std::string assetDir;            // --assets DIR (default: ZORBIC_ASSETS, else programDataDir()'s or the build's)
   bool controlsCard = false;       // --controls-card: a headless first launch shows the controls card as a window does
 };
 // Parses the command line; unknown flags are reported on standard error and ignored.
@@ -41,6 +41,10 @@ void shutdown();
 std::string documentsDir();                      // ends without a slash
 std::string assetPath(const std::string& file);  // full path of an asset by its file name
 const std::string& assetDir();                   // the folder of the assets, without a trailing slash
+// The data of a program installed or unpacked anywhere, found from the program's own folder (by default
+// ../share/games/zorbic); empty for a program inside its build tree, which uses the folders its build made. The
+// assets lie in its assets/ unless --assets or ZORBIC_ASSETS name another folder.
+const std::string& programDataDir();
 std::string platformName();
 std::string platformVersion();
 

@@ -6,10 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "eng.h"
+
 namespace config {
 
 std::string directory() {
   if (const char* env = std::getenv("ZORBIC_CONFIG"); env && *env) return env;
+  // An installed program keeps its settings beside its assets; one in its build tree reads the sources' own.
+  if (const std::string& data = eng::platform::programDataDir(); !data.empty()) return data + "/config";
 #ifdef ZORBIC_CONFIG_DIR
   return ZORBIC_CONFIG_DIR;
 #else
