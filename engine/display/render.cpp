@@ -277,7 +277,8 @@ const Texture& videoFrameTexture(const std::string& file) {
 }
 
 // The warm dark edge of the game's art, drawn round light texts so that they stand out from the sky and the
-// pictures behind them. About 1 to 2 device pixels wide as the text is seen.
+// pictures behind them. Two device pixels wide at least as the text is seen (one is lost in the glyphs' own
+// smoothing), a little wider on the densest screens.
 constexpr Color kTextEdge{59, 38, 24, 255};
 constexpr float kTextEdgeUnits = 0.6f;
 
@@ -296,7 +297,7 @@ float luminance(Color c) {
 int edgePixels(const Text& t) {
   const float fill = luminance(t.fillColor()), edge = luminance(kTextEdge);
   if ((fill + 0.05f) / (edge + 0.05f) < 2) return 0;
-  const float onScreen = std::clamp(std::round(kTextEdgeUnits * screen().scale), 1.f, 2.f);
+  const float onScreen = std::clamp(std::round(kTextEdgeUnits * screen().scale), 2.f, 4.f);
   const float ownScale = std::max({std::fabs(t.xScale), std::fabs(t.yScale), 0.25f});
   return std::clamp(static_cast<int>(std::lround(onScreen / ownScale)), 1, 8);
 }

@@ -83,9 +83,11 @@ void showPausedVeil() {
   veil->name = "paused";
   Rect* shade = w::newBackdrop(veil, nullptr);  // takes no touches: a click that brings the window back plays on
   shade->alpha = 0.35f;
+  // The word sits on a panel of its own, as the game's other boxes do: readable over the busiest scene.
   const Screen& s = screen();
-  w::newLabel(veil, "Paused", (s.minVisibleX + s.maxVisibleX) / 2, (s.minVisibleY + s.maxVisibleY) / 2, 40,
-              w::kLabel);
+  const float cx = (s.minVisibleX + s.maxVisibleX) / 2, cy = (s.minVisibleY + s.maxVisibleY) / 2;
+  w::newRoundedBox(veil, cx, cy, 190, 76, 14, w::kPanel);
+  w::newLabel(veil, "Paused", cx, cy, 40, w::kTitle);
   gPaused = veil;
 }
 

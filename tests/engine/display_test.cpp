@@ -1002,5 +1002,58 @@ TEST_F(RenderTest, TextLinesAreAlignedInsideTheirBox) {
   }
 }
 
+// A light text's dark edge is what makes it readable over the pale sky: at least two device pixels wide at every
+// density (a one-pixel edge is mostly lost in the glyphs' smoothing), the small texts made at twice their size and
+// shown at half included.
+TEST_F(DisplayTest, ALightTextsDarkEdgeIsTwoDevicePixelsWideAtEveryDensity) {
+  if (detail::openFont("123Marker", 40) == nullptr) GTEST_SKIP() << "the marker font has not been built";
+  struct Case {
+    int width, height;
+    float fontSize, shownAt;
+  };
+  const Case cases[] = {{480, 320, 20, 1},    {960, 640, 20, 1},   {960, 640, 40, 0.5f},
+                        {1440, 960, 20, 1},   {2048, 1536, 20, 1}, {2880, 1920, 40, 0.5f}};
+  const Color blue{0, 0, 255}, green{0, 200, 0}, edge{59, 38, 24};
+  const auto distance = [](const uint8_t* px, Color c) {
+    return std::abs(px[0] - c.r) + std::abs(px[1] - c.g) + std::abs(px[2] - c.b);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.shownAt));
+    detail::resetForTests();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    detail::setRenderer(renderer);
+    setScreenPixels(c.width, c.height);
+    newRect(nullptr, 240, 160, 480, 320)->setFillColor(blue);
+    Text* t = newText(nullptr, {.text = "I", .x = 240, .y = 160, .fontSize = c.fontSize});
+    t->xScale = t->yScale = c.shownAt;
+    t->setFillColor(green);
+    detail::renderFrame(renderer);
+    // Along the row through the letter's middle, from the left: the blue, the edge, then the green stroke.
+    std::vector<uint8_t> line(static_cast<size_t>(c.width) * 3);
+    const SDL_Rect row{0, c.height / 2, c.width, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &row, SDL_PIXELFORMAT_RGB24, line.data(), c.width * 3), 0);
+    const uint8_t* px = line.data();
+    int edgePixels = 0;
+    bool reachedStroke = false;
+    for (int x = 0; x < c.width && !reachedStroke; ++x) {
+      const uint8_t* p = px + 3 * x;
+      const int toEdge = distance(p, edge);
+      reachedStroke = distance(p, green) < toEdge && distance(p, green) < distance(p, blue);
+      if (!reachedStroke && toEdge < distance(p, blue)) ++edgePixels;
+    }
+    EXPECT_TRUE(reachedStroke) << "no letter drawn";
+    EXPECT_GE(edgePixels, 2);
+    EXPECT_LE(edgePixels, 6) << "an edge, not a smear";
+    detail::releaseRenderResources();
+    detail::setRenderer(nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  setScreenPixels(480, 320);
+}
+
 }  // namespace
 }  // namespace eng

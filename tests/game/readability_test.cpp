@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/platform_internal.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -94,10 +95,12 @@ bool whollyVisible(const eng::Bounds& b) {
 
 class Readability : public Screens {
  protected:
-  // Every whole, opaque text on the stage: the share of its ink that stands at 3:1 from what lies behind it.
-  void expectEveryTextReadable(const std::string& where) {
+  // Every whole, opaque text on the stage (or the overlay): the share of its ink that stands at 3:1 from what lies
+  // behind it.
+  void expectEveryTextReadable(const std::string& where, double share = kReadableShare,
+                               eng::Group& root = eng::stage()) {
     std::vector<eng::Text*> texts;
-    textsOf(eng::stage(), 1, texts);
+    textsOf(root, 1, texts);
     ASSERT_FALSE(texts.empty()) << where;
     const Picture with = shoot(shots_.path() / "with.png");
     ASSERT_GT(with.width, 0) << "no screenshot";
@@ -109,7 +112,7 @@ class Readability : public Screens {
       t->isVisible = true;
       const Ink ink = inkOf(with, without, b);
       EXPECT_GT(ink.pixels, 0) << where << ": \"" << t->text() << "\" draws nothing";
-      EXPECT_GE(ink.share(), kReadableShare) << where << ": \"" << t->text() << "\" in (" << t->fillColor().r << ", "
+      EXPECT_GE(ink.share(), share) << where << ": \"" << t->text() << "\" in (" << t->fillColor().r << ", "
                                              << t->fillColor().g << ", " << t->fillColor().b << ")";
     }
   }
@@ -147,6 +150,20 @@ TEST_F(Readability, TheCountersNamesAndResultLinesStandOutToo) {
     run("wait 500");
     expectEveryTextReadable(scene);
   }
+}
+
+// The window's "Paused" word over the busiest page, the answer sheet's red lines: on its own panel nearly all of
+// its ink stands out, not just its edge.
+TEST_F(Readability, ThePausedWordStandsOutOverTheAnswerSheet) {
+  launchToMenu();
+  run(screenstest::kTapAnswers);
+  run("wait 300");
+  ASSERT_EQ(eng::currentSceneName(), "answers");
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  eng::platform::impl::handleSdlEvent(lost);
+  expectEveryTextReadable("the Paused veil", 0.8, eng::overlay());
 }
 
 }  // namespace
