@@ -40,10 +40,12 @@ const Mode kModes[] = {
 };
 constexpr float kIconSize = 90, kIconSpacing = 110;
 constexpr float kBackSize = 52, kBackInset = 5;
-// Under each icon its name, and under an open mode's name its best record; a padlock on a locked icon's corner.
-constexpr float kNameBelow = 58, kNameSize = 16, kBestBelow = 75, kBestSize = 12;
-// A long record is drawn a little smaller, so that neighbouring records never run into each other.
-constexpr float kBestWidest = 104;
+// Under each icon its name, and under an open mode's name its best record on two lines of its own ("Best: 165"
+// over "seconds"): side by side on one line, the four records read as one sentence. A padlock on a locked icon's
+// corner.
+constexpr float kNameBelow = 58, kNameSize = 16, kBestBelow = 79, kBestLineGap = 17, kBestSize = 12;
+// A record too long for its column is drawn a little smaller, so that neighbouring records stay well apart.
+constexpr float kBestWidest = 80;
 constexpr float kPadlockWidth = 30, kPadlockHeight = 36, kPadlockDx = 30, kPadlockDy = 27;
 
 // A mode is open only while its key holds exactly the number 1.
@@ -102,10 +104,14 @@ class Pregame : public eng::Scene {
       eng::newText(view, {.text = mode.name, .x = icon->x, .y = rowY + kNameBelow, .font = TEXT,
                           .fontSize = kNameSize});
       if (open && *mode.best > 0) {
-        eng::Text* best = eng::newText(view, {.text = "Best: " + std::to_string(*mode.best) + " " + mode.bestUnit,
-                                              .x = icon->x, .y = rowY + kBestBelow, .font = TEXT,
-                                              .fontSize = kBestSize});
-        if (best->width() > kBestWidest) best->xScale = best->yScale = kBestWidest / best->width();
+        const std::string lines[] = {"Best: " + std::to_string(*mode.best), mode.bestUnit};
+        float y = rowY + kBestBelow;
+        for (const std::string& line : lines) {
+          eng::Text* best = eng::newText(view, {.text = line, .x = icon->x, .y = y, .font = TEXT,
+                                                .fontSize = kBestSize});
+          if (best->width() > kBestWidest) best->xScale = best->yScale = kBestWidest / best->width();
+          y += kBestLineGap;
+        }
       }
       icon->setTouchHandler([&mode](const eng::Touch& t) {
         if (t.phase == eng::Phase::Began) {

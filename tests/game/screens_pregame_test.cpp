@@ -109,45 +109,87 @@ TEST_F(ModeSelection, EveryIconIsNamedAndEveryLockedOneCarriesAPadlock) {
   EXPECT_EQ(dump()["alerts"][0]["message"], "Complete Normal to unlock Mirror.");
 }
 
-// Under each open mode its best record, as the game keeps it: the timed modes a time, Endurance a score. A mode
-// with no record yet, or still locked, shows none.
+// The texts of the dump that stand in the column under this mode's name, top to bottom.
+std::vector<nlohmann::json> underName(const nlohmann::json& d, const nlohmann::json& name) {
+  std::vector<nlohmann::json> found;
+  for (const auto& o : d["objects"])
+    if (o["kind"] == "text" && std::abs(o["x"].get<float>() - name["x"].get<float>()) < 0.5f &&
+        o["y"].get<float>() > name["y"].get<float>())
+      found.push_back(o);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a["y"] < b["y"]; });
+  return found;
+}
+
+float top(const nlohmann::json& o) { return o["y"].get<float>() - o["h"].get<float>() / 2; }
+float bottom(const nlohmann::json& o) { return o["y"].get<float>() + o["h"].get<float>() / 2; }
+float left(const nlohmann::json& o) { return o["x"].get<float>() - o["w"].get<float>() / 2; }
+float right(const nlohmann::json& o) { return o["x"].get<float>() + o["w"].get<float>() / 2; }
+
+// Under each open mode its best record, as the game keeps it: the timed modes a time, Endurance a score, on two
+// lines of their own. A mode with no record yet, or still locked, shows none.
 TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
   saveBeforeLaunch({{"ModeMirror", 1LL},
                     {"ModeEndurance", 1LL},
                     {"BestTime40", 95LL},
-                    {"BestTimeMirror40", 3725LL},  // a slow run: the longest record there is room for
+                    {"BestTimeMirror40", 3725LL},  // a slow run
                     {"BestTimeSuddenDeath40", 300LL},  // kept from a run, but the mode is locked again here
                     {"BestScoreEndurance", 45LL}});
   launchToModeSelection();
   const auto d = dump();
   struct Case {
     const char* name;
-    const char* best;  // nullptr: no line
+    std::vector<std::string> lines;  // empty: no record
   };
-  const Case cases[] = {{"Normal", "Best: 95 seconds"},
-                        {"Mirror", "Best: 3725 seconds"},
-                        {"Sudden Death", nullptr},
-                        {"Endurance", "Best: 45 questions"}};
-  const auto bests = screenstest::textsContaining(d, "Best");
+  const Case cases[] = {{"Normal", {"Best: 95", "seconds"}},
+                        {"Mirror", {"Best: 3725", "seconds"}},
+                        {"Sudden Death", {}},
+                        {"Endurance", {"Best: 45", "questions"}}};
   size_t expected = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto name = objectsShowing(d, c.name);
     ASSERT_EQ(name.size(), 1u);
-    const auto under = std::find_if(bests.begin(), bests.end(), [&](const nlohmann::json& b) {
-      return std::abs(b["x"].get<float>() - name[0]["x"].get<float>()) < 0.5f && b["y"] > name[0]["y"];
-    });
-    if (c.best == nullptr) {
-      EXPECT_EQ(under, bests.end());
-      continue;
+    const auto lines = underName(d, name[0]);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    expected += lines.size();
+    float above = bottom(name[0]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i]["text"], c.lines[i]);
+      EXPECT_GE(top(lines[i]), above - 1) << "each line below the one before";
+      above = bottom(lines[i]);
     }
-    ++expected;
-    ASSERT_NE(under, bests.end());
-    EXPECT_EQ((*under)["text"], c.best);
-    EXPECT_LE((*under)["w"].get<float>(), 104);  // clear of its neighbours, 110 apart
-    EXPECT_LE((*under)["y"].get<float>() + (*under)["h"].get<float>() / 2, 320);
+    if (!lines.empty()) EXPECT_LE(above, 320);
   }
-  EXPECT_EQ(bests.size(), expected);
+  EXPECT_EQ(screenstest::textsContaining(d, "Best").size() + screenstest::textsContaining(d, "seconds").size() +
+                screenstest::textsContaining(d, "questions").size(),
+            expected);
+}
+
+// Every mode open with a record, the longest ones there are: each record stays in its own column, well apart from
+// its neighbours', so that the row never reads as one sentence.
+TEST_F(ModeSelection, NeighbouringRecordsStayWellApart) {
+  saveBeforeLaunch({{"ModeMirror", 1LL},
+                    {"ModeSuddenDeath", 1LL},
+                    {"ModeEndurance", 1LL},
+                    {"BestTime40", 165LL},
+                    {"BestTimeMirror40", 1234LL},
+                    {"BestTimeSuddenDeath40", 9999999LL},
+                    {"BestScoreEndurance", 450LL}});
+  launchToModeSelection();
+  const auto d = dump();
+  constexpr float kApart = 20;
+  std::vector<std::vector<nlohmann::json>> columns;
+  for (const char* mode : {"Normal", "Mirror", "Sudden Death", "Endurance"}) {
+    const auto name = objectsShowing(d, mode);
+    ASSERT_EQ(name.size(), 1u) << mode;
+    columns.push_back(underName(d, name[0]));
+    ASSERT_EQ(columns.back().size(), 2u) << mode;
+  }
+  for (size_t i = 0; i + 1 < columns.size(); ++i) {
+    for (const auto& mine : columns[i])
+      for (const auto& next : columns[i + 1])
+        EXPECT_GE(left(next) - right(mine), kApart) << mine["text"] << " and " << next["text"];
+  }
 }
 
 TEST_F(ModeSelection, AModeKeyHoldingAnythingButOneIsLocked) {
