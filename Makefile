@@ -4,8 +4,10 @@
 # `make bench` builds a Release of its own and runs the benchmark suite (BENCH_ARGS are passed on to it).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# make install: where the game goes (DESTDIR, when given, is put before it, as packagers stage a tree).
+PREFIX ?= /usr/local
 
-.PHONY: play test bench bench-web build-release build-test build-bench clean web serve-web
+.PHONY: play test install bench bench-web build-release build-test build-bench clean web serve-web
 
 play: build-release
 	./build/release/game/zorbic
@@ -19,8 +21,14 @@ bench: build-bench
 
 build-release:
 	@./scripts/install-deps play
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZORBIC_TESTS=OFF -DZORBIC_BENCH=OFF
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZORBIC_TESTS=OFF -DZORBIC_BENCH=OFF \
+		-DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build build/release -j$(JOBS)
+
+# The Release installed as a Debian game: the program in PREFIX/games, its data in PREFIX/share/games/zorbic, the
+# menu entry, metainfo, icons and manual page (see packaging/CMakeLists.txt).
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release
 
 build-test:
 	@./scripts/install-deps test

@@ -1,5 +1,6 @@
 // The command line: headless runs, the seed, folders and the screen size that tests and scripts choose.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,9 +10,80 @@
 namespace eng::platform {
 namespace {
 
-const char* const kUsage =
-    "usage: zorbic [--headless] [--script FILE] [--seed N] [--documents DIR] [--size WxH]\n"
-    "              [--platform NAME] [--platform-version V] [--assets DIR] [--controls-card]\n";
+// Every option, as --help prints it (and the manual page is made from that): the value it takes, if any, and what
+// it does. The parser takes the same names.
+struct OptionInfo {
+  const char* name;
+  const char* value;  // nullptr for a flag
+  const char* help;
+};
+constexpr OptionInfo kOptionTable[] = {
+    {"--headless", nullptr,
+     "run with no window and no sound device, on a virtual clock that moves only when a command says so; the "
+     "commands are read one a line from --script or standard input"},
+    {"--script", "FILE", "read the headless commands from FILE instead of standard input"},
+    {"--seed", "N", "the random seed (a whole number), so that a run can be repeated"},
+    {"--documents", "DIR", "keep the save in DIR, made when missing (default: SDL's preference folder for the game)"},
+    {"--size", "WxH", "the window or headless screen in pixels (default: 1440x960)"},
+    {"--platform", "NAME", "the platform the game is told it runs on (default: this one)"},
+    {"--platform-version", "V", "the platform version the game is told (default: this system's release)"},
+    {"--assets", "DIR", "load the pictures, sounds, music, clips and font from DIR (default: ZORBIC_ASSETS, else "
+                        "those installed with the program)"},
+    {"--controls-card", nullptr, "a headless first launch shows the controls card over the menu, as a window does"},
+    {"--help", nullptr, "print this help and exit"},
+};
+
+const OptionInfo* findOption(const std::string& name) {
+  for (const OptionInfo& o : kOptionTable)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// The variables of the environment the game reads, printed after the options.
+constexpr OptionInfo kEnvironmentTable[] = {
+    {"ZORBIC_ASSETS", nullptr, "the folder of the assets, when --assets names none"},
+    {"ZORBIC_CONFIG", nullptr, "the folder of the build settings: service keys, store addresses, sibling editions"},
+};
+
+// An entry's name (and value) in a column, its help wrapped at 80 columns beside it.
+void printEntry(FILE* out, const OptionInfo& entry) {
+  constexpr size_t kColumn = 26, kWidth = 80;
+  std::string line = std::string("  ") + entry.name + (entry.value ? std::string(" ") + entry.value : "");
+  const std::string help = entry.help;
+  bool lineHasWords = false;
+  for (size_t at = 0; at < help.size();) {
+    const size_t space = std::min(help.find(' ', at), help.size());
+    const std::string word = help.substr(at, space - at);
+    if (lineHasWords && line.size() + 1 + word.size() > kWidth) {
+      std::fprintf(out, "%s\n", line.c_str());
+      line.clear();
+      lineHasWords = false;
+    }
+    if (lineHasWords) {
+      line += ' ';
+    } else {
+      line.resize(std::max(line.size() + 1, kColumn), ' ');
+    }
+    line += word;
+    lineHasWords = true;
+    at = space + 1;
+  }
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
+void printHelp(FILE* out) {
+  std::fputs(
+      "usage: zorbic [OPTION]...\n"
+      "The Zorbic Test: Christmas!, a trick-question puzzle game\n"
+      "45 riddles, each solved by the one touch, drag, shake or turn of the device that nobody\n"
+      "expects. Without options it plays in a window; F1 shows the keys that stand in for the device.\n"
+      "\n"
+      "Options:\n",
+      out);
+  for (const OptionInfo& o : kOptionTable) printEntry(out, o);
+  std::fputs("\nEnvironment:\n", out);
+  for (const OptionInfo& e : kEnvironmentTable) printEntry(out, e);
+}
 
 bool parseUnsigned(const std::string& s, uint32_t& out) {
   if (s.empty() || s.size() > 10) return false;
@@ -59,12 +131,11 @@ Options parseOptions(int argc, char** argv) {
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      printHelp(stdout);
       std::exit(0);
     }
-    const bool takesValue = arg == "--seed" || arg == "--documents" || arg == "--size" || arg == "--platform" ||
-                            arg == "--platform-version" || arg == "--script" || arg == "--assets";
-    if (!takesValue) {
+    const OptionInfo* known = findOption(arg);
+    if (known == nullptr || known->value == nullptr) {
       std::fprintf(stderr, "zorbic: unknown option '%s' ignored\n", argv[i]);
       continue;
     }
