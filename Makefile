@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # make install: where the game goes (DESTDIR, when given, is put before it, as packagers stage a tree).
 PREFIX ?= /usr/local
 
-.PHONY: play test install bench bench-web build-release build-test build-bench clean web serve-web
+.PHONY: play test install deb bench bench-web build-release build-test build-bench clean web serve-web
 
 play: build-release
 	./build/release/game/zorbic
@@ -29,6 +29,17 @@ build-release:
 # menu entry, metainfo, icons and manual page (see packaging/CMakeLists.txt).
 install: build-release
 	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+# The Debian package, built by dpkg-buildpackage and debhelper (debian/) from a copy of the sources in build/deb,
+# checked with lintian, and copied into build/: install it with `apt install ./build/zorbic-christmas_*.deb`.
+deb:
+	@./scripts/install-deps deb
+	rm -rf build/deb build/zorbic-christmas_*.deb
+	mkdir -p build/deb/src
+	tar -c --exclude=./build --exclude=./.git . | tar -x -C build/deb/src
+	cd build/deb/src && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	lintian --fail-on error --info build/deb/zorbic-christmas_*.changes
+	cp build/deb/zorbic-christmas_*.deb build/
 
 build-test:
 	@./scripts/install-deps test
