@@ -96,7 +96,7 @@ Script loadScript(const std::string& path, bool keepDumps) {
 
 void startRun(const Script& script, const std::string& documentsDir) {
   eng::platform::Options o;
-  o.headless = true;
+  o.setHeadless();
   o.seed = script.seed;
   o.documentsDir = documentsDir;
   o.width = script.width;

@@ -68,7 +68,7 @@ void freeChunks() {
 
 void init() {
   auto& a = as();
-  if (a.device || platform::isHeadless()) return;
+  if (a.device || platform::onVirtualClock()) return;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     a.startedSubsystem = true;

@@ -10,25 +10,17 @@
 namespace eng::audio {
 
 const Mixer* mixer() {
-#ifdef __EMSCRIPTEN__
-  static const Mixer linked = [] {
-    Mixer m;
+  // Linked in, or opened by its run-time name on Linux, macOS and Windows, then the file the build found; every
+  // function of the list found in it by name.
 #define ZORBIC_MIXER_LINK(name) m.name = &Mix_##name;
-    ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_LINK)
-#undef ZORBIC_MIXER_LINK
-    return m;
-  }();
-  return &linked;
-#else
-  // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
-  // found in it by name.
 #define ZORBIC_MIXER_FIND(name) platform::findFunction(library, "Mix_" #name, m.name)&&
-  static const Mixer* const loaded = platform::openFunctions<Mixer>(
+  static const Mixer* const functions = platform::libraryFunctions<Mixer>(
       {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY},
+      [](Mixer& m) { ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_LINK) },
       [](Mixer& m, void* library) { return ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND) true; });
 #undef ZORBIC_MIXER_FIND
-  return loaded;
-#endif
+#undef ZORBIC_MIXER_LINK
+  return functions;
 }
 
 }  // namespace eng::audio

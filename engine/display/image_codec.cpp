@@ -13,24 +13,16 @@ namespace eng::detail {
 namespace {
 
 const ImageCodec* openCodec() {
-#ifdef __EMSCRIPTEN__
-  static const ImageCodec linked = [] {
-    ImageCodec c;
+  // Linked in, or opened by its run-time name on Linux, macOS and Windows, then the file the build found; every
+  // function of the list found in it by name.
 #define ZORBIC_IMAGE_LINK(name) c.name = &IMG_##name;
-    ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_LINK)
-#undef ZORBIC_IMAGE_LINK
-    return c;
-  }();
-  return &linked;
-#else
-  // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
-  // found in it by name.
 #define ZORBIC_IMAGE_FIND(name) platform::findFunction(library, "IMG_" #name, c.name)&&
-  return platform::openFunctions<ImageCodec>(
+  return platform::libraryFunctions<ImageCodec>(
       {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY},
+      [](ImageCodec& c) { ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_LINK) },
       [](ImageCodec& c, void* library) { return ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND) true; });
 #undef ZORBIC_IMAGE_FIND
-#endif
+#undef ZORBIC_IMAGE_LINK
 }
 
 }  // namespace

@@ -13,25 +13,17 @@
 namespace eng::detail {
 
 const TextLibrary* textLibrary() {
-#ifdef __EMSCRIPTEN__
-  static const TextLibrary linked = [] {
-    TextLibrary t;
+  // Linked in, or opened by its run-time name on Linux, macOS and Windows, then the file the build found; every
+  // function of the list found in it by name, FreeType's and HarfBuzz's in the libraries it depends on.
 #define ZORBIC_TEXT_LINK(name) t.name = &::name;
-    ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_LINK)
-#undef ZORBIC_TEXT_LINK
-    return t;
-  }();
-  return &linked;
-#else
-  // Its run-time name on Linux, macOS and Windows, then the file the build found; every function of the list
-  // found in it by name, FreeType's and HarfBuzz's in the libraries it depends on.
 #define ZORBIC_TEXT_FIND(name) platform::findFunction(library, #name, t.name)&&
-  static const TextLibrary* const loaded = platform::openFunctions<TextLibrary>(
+  static const TextLibrary* const functions = platform::libraryFunctions<TextLibrary>(
       {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll", ZORBIC_TTF_LIBRARY},
+      [](TextLibrary& t) { ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_LINK) },
       [](TextLibrary& t, void* library) { return ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND) true; });
 #undef ZORBIC_TEXT_FIND
-  return loaded;
-#endif
+#undef ZORBIC_TEXT_LINK
+  return functions;
 }
 
 }  // namespace eng::detail

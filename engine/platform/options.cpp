@@ -123,7 +123,7 @@ Options parseOptions(int argc, char** argv) {
       hasInlineValue = true;
     }
     if (arg == "--headless") {
-      o.headless = true;
+      o.setHeadless();
       continue;
     }
     if (arg == "--controls-card") {

@@ -14,7 +14,9 @@
 namespace eng::platform {
 
 struct Options {
-  bool headless = false;
+  // --headless sets both: the headless runner, or a page opened with ?protocol.
+  bool virtualClock = false;  // time moves only by the protocol's commands
+  bool window = true;         // drawn for the player in a window (or a page's canvas) from the first frame
   std::optional<uint32_t> seed;    // --seed N
   std::string documentsDir;        // --documents DIR (default: SDL's preference path)
   int width = 1440, height = 960;  // --size WxH: window or headless screen size in pixels
@@ -23,15 +25,27 @@ struct Options {
   std::string script;              // --script FILE (headless; default: standard input)
   std::string assetDir;            // --assets DIR (default: ZORBIC_ASSETS, else programDataDir()'s or the build's)
   bool controlsCard = false;       // --controls-card: a headless first launch shows the controls card as a window does
+
+  // What --headless chooses.
+  void setHeadless() {
+    virtualClock = true;
+    window = false;
+  }
 };
 // Parses the command line; unknown flags are reported on standard error and ignored.
 Options parseOptions(int argc, char** argv);
 
-// Runs the game: sets up SDL (a window, or the offscreen driver when headless), calls `startup` once, then runs
-// the loop until the application exits. In headless runs time moves only by the script's commands.
+// Runs the game on the backend the build and the options choose (a desktop window, the headless runner with SDL's
+// offscreen driver, or a browser page): sets SDL up, calls `startup` once, then runs the loop until the
+// application exits. On the virtual clock time moves only by the protocol's commands.
 int run(const Options& options, const std::function<void()>& startup);
 const Options& options();
-bool isHeadless();
+// Whether the protocol's commands alone move the game's time (the headless runner, a page opened with ?protocol).
+// Such a run plays no sound, has no motion sensor, opens no address outside the game and ends no video by itself.
+bool onVirtualClock();
+// Whether the game draws for the player in a window (or a page's canvas) that the player sizes: not the headless
+// runner, nor a page driven by the protocol, whose pictures are made only once a screenshot asks for one.
+bool inWindow();
 // Sets the engine up headless and runs `startup`, without entering the loop: tests then drive it with
 // runCommandLine. shutdown() tears everything down so the next test starts from nothing.
 void startHeadless(const Options& options, const std::function<void()>& startup);

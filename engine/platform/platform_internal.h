@@ -1,5 +1,6 @@
 #pragma once
-// What the platform's own files share: the state of the running app and a few helpers. Not for game code.
+// What the platform's own files share: the state of the running app, SDL's set-up and events, and what each backend
+// provides (the build compiles the desktop's and the headless runner's files, or the browser's). Not for game code.
 
 #include <SDL.h>
 
@@ -17,6 +18,7 @@ namespace eng::platform::impl {
 
 struct AppState {
   Options options;
+  bool sdlStarted = false;  // until tearDownSdl
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;  // headless: made by the first screenshot
   bool vsync = false;
@@ -36,6 +38,7 @@ struct AppState {
 };
 AppState& state();
 
+// ---- The running app, the same on every backend (app.cpp) ----
 // App events, sent once per change (a second Suspend while suspended is dropped).
 void sendAppEvent(AppEvent e);
 void suspend();
@@ -44,6 +47,9 @@ void resume();
 // Runs one step unless the game is paused: suspended, or under the controls card (its time stands still).
 void stepOnce();
 bool isPaused();
+
+// A run begins: the options kept, everything else of the last run forgotten.
+void resetRunState(const Options& o);
 
 // The controls card of the desktop keys (F1).
 void toggleHelp();
@@ -54,19 +60,76 @@ void closeHelp();
 void showPausedVeil();
 void hidePausedVeil();
 
-// Sets SDL up: the window (or the offscreen one), its renderer (headless: none yet), fonts, images and audio.
-// False when SDL fails.
-bool setUpSdl(const Options& o);
-void tearDownSdl();
-// The renderer for the window, made now if there is none yet (a headless run makes it for its first screenshot).
-// False, with SDL's error set, when it cannot be made.
+// ---- SDL's video, the same on every backend (sdl_video.cpp) ----
+// How a backend starts SDL: with the offscreen video driver (nothing on screen), with the accelerometers.
+struct SdlStart {
+  bool offscreen = false;
+  bool sensors = false;
+};
+// SDL with its events, timers and video, and the text library; false, told on standard error, when SDL fails.
+bool startSdl(const SdlStart& how);
+// The window at the options' size; a player's window is resizable, sharp on a dense screen, and made to fit the
+// desktop in the content's shape. False, told on standard error, when it cannot be made.
+bool openWindow(const Options& o, bool forPlayer);
+// The renderer alone, without telling the display layer, so that it touches nothing of the engine (a window's
+// renderer is made while start-up runs on another thread). Synchronised with the display when `vsync`.
+bool makeRenderer(bool vsync);
+// The renderer for the window, made now if there is none yet (a headless run makes it for its first screenshot),
+// and given to the display layer. False, with SDL's error set, when it cannot be made.
 bool createRenderer();
-// A desktop window's renderer, made while the game's start-up and its first frame's pixels run on another thread.
-bool startUpWhileTheRendererIsMade(const std::function<void()>& startup);
 // The renderer's drawable size, told to the display layer: at launch it fixes the visible area; after a resize the
 // same area is scaled and centred in the window (eng::resizedScreen).
 enum class ScreenChange { Launch, Resize };
 void updateScreenPixels(ScreenChange change);
+
+// Window pixels to content units as seen on screen: the inverse of the letterbox.
+Point pixelsToContent(float px, float py);
+// Where a touch at a window pixel lands, in content units: one that would begin outside the visible area (in the
+// backdrop around the picture after a resize) is no touch (nullopt); later phases are held to the area's edges,
+// as a finger is held to a phone's screen.
+std::optional<Point> touchPoint(Phase phase, float px, float py);
+
+// Every touch of the player or of a script, in content units as seen on screen (touches.cpp). While the game is
+// suspended none reaches it; a touch that began then stays away to its end, even once the game is back.
+void touch(Phase phase, float x, float y);
+// The game goes away from under a touch (suspended, or the controls card opened over it): the touch ends now as
+// cancelled, and the rest of it does not reach the game.
+void cancelTouchUnderWay();
+void forgetTouchUnderWay();  // a new run starts with no touch under way
+
+// ---- SDL's input events as the game's, for the desktop and the browser (sdl_events.cpp) ----
+// Touches (the mouse's left button or the first finger), the mouse wheel, the desktop keys and the accelerometer;
+// false for any other event, which the backend reads itself.
+bool translateInputEvent(const SDL_Event& e);
+// Ends the touch under way, if any, as cancelled (the app loses the screen).
+void cancelTouch();
+// Forgets the touch under way without telling anybody (a new run).
+void forgetTouch();
+// The window has its focus back (SDL's time of the event): the click that gave it back is not a touch.
+void noteFocusBack(Uint32 at);
+
+// ---- What each backend does its own way (desktop.cpp and native.cpp, or web.cpp) ----
+// Opens an address outside the game: the system's handler, or a new tab.
+void openOutside(const std::string& url);
+// A document was written (its full path): a browser copies it to its lasting store.
+void documentChanged(const std::string& path);
+// Full screen on or off (F11), the screen told of the window's new size.
+void setWindowFullScreen(bool on);
+// Called once a renderer is made: whatever must stay loaded for the life of the process.
+void keepLoadedLibrariesLoaded();
+
+// ---- The native backends (native.cpp, desktop.cpp, headless.cpp, window_system.cpp) ----
+// The desktop window: fixed steps from the real time, a frame drawn after them.
+int runDesktop(const Options& o, const std::function<void()>& startup);
+// The headless runner: the script's lines on the virtual clock, nothing on screen.
+int runHeadless(const Options& o, const std::function<void()>& startup);
+// One SDL event of the desktop window: the input events, and the window's own (closed, resized, hidden, focus).
+void handleSdlEvent(const SDL_Event& e);
+// SIGINT and SIGTERM end the game as a close does; whether one came.
+void installSignalHandlers();
+bool signalled();
+// Closes the renderer, the window, audio and SDL; a later start sets SDL up from nothing.
+void tearDownSdl();
 
 // The window system (window_system.cpp): watches the window once it is made, so that the window destroyed from
 // outside or the display going away ends the game as a close does; says whether a window manager runs.
@@ -80,36 +143,13 @@ bool windowSystemLost();
 void settleWindowSystem();
 bool hasWindowManager();
 
-// Window pixels to content units as seen on screen: the inverse of the letterbox.
-Point pixelsToContent(float px, float py);
-// Where a touch at a window pixel lands, in content units: one that would begin outside the visible area (in the
-// backdrop around the picture after a resize) is no touch (nullopt); later phases are held to the area's edges,
-// as a finger is held to a phone's screen.
-std::optional<Point> touchPoint(Phase phase, float px, float py);
+// ---- The browser page (web.cpp) ----
+// Runs the game in a browser page: the page's animation frames drive the loop.
+int runInBrowser(const Options& o, const std::function<void()>& startup);
 
+// ---- The documents folder (files.cpp) ----
 // Reads a whole file; false when it cannot be opened.
 bool readFile(const std::string& path, std::string& out);
-
-// Every touch of the player or of a script, in content units as seen on screen (touches.cpp). While the game is
-// suspended none reaches it; a touch that began then stays away to its end, even once the game is back.
-void touch(Phase phase, float x, float y);
-// The game goes away from under a touch (suspended, or the controls card opened over it): the touch ends now as
-// cancelled, and the rest of it does not reach the game.
-void cancelTouchUnderWay();
-void forgetTouchUnderWay();  // a new run starts with no touch under way
-
-// One SDL event of the window (touches, mouse, keys, the accelerometer, window changes), as the desktop reads it.
-void handleSdlEvent(const SDL_Event& e);
-// Ends the touch under way, if any, as cancelled (the app loses the screen).
-void cancelTouch();
-
-// ---- What the desktop (desktop.cpp) and the browser (web.cpp) each do their own way ----
-// Runs the game in a browser page: the page's animation frames drive the loop. Only web.cpp has it.
-int runInBrowser(const Options& o, const std::function<void()>& startup);
-// Opens an address outside the game: the system's handler, or a new tab.
-void openOutside(const std::string& url);
-// A document was written (its full path): a browser copies it to its lasting store.
-void documentChanged(const std::string& path);
 // The documents writer's thread (startDocumentWrite), started with the game and stopped when it ends, once its
 // last write is made and told. Nothing in a browser page.
 void startDocumentWriter();

@@ -1,6 +1,7 @@
 #pragma once
 // Libraries opened while the game runs rather than with the program, so that a launch does not wait for them
-// (audio/mixer.cpp, display/image_codec.cpp, display/text_library.cpp), and their functions found by name.
+// (audio/mixer.cpp, display/image_codec.cpp, display/text_library.cpp), and their functions found by name. A build
+// that links them in instead (ZORBIC_LINKED_LIBRARIES, set by CMake for the browser) takes the linked functions.
 
 #include <SDL_loadso.h>
 
@@ -34,6 +35,23 @@ const Table* openFunctions(std::initializer_list<const char*> names, Find find) 
   delete table;
   SDL_UnloadObject(library);
   return nullptr;
+}
+
+// Whether the build links the libraries in rather than opening them.
+inline constexpr bool kLibrariesLinked = ZORBIC_LINKED_LIBRARIES != 0;
+
+// The library's table of functions, made once by the caller and kept for the life of the process: filled by
+// link(table) with the functions linked in, or by find(table, library) from the first of the names that opens
+// (nullptr when none opens or find misses a function). Only the one the build uses is compiled into it.
+template <typename Table, typename Link, typename Find>
+const Table* libraryFunctions(std::initializer_list<const char*> names, Link link, Find find) {
+  if constexpr (kLibrariesLinked) {
+    auto* table = new Table;
+    link(*table);
+    return table;
+  } else {
+    return openFunctions<Table>(names, find);
+  }
 }
 
 }  // namespace eng::platform

@@ -1,15 +1,15 @@
 // The browser edition's platform: the loop on the page's animation frames (the same fixed 60 Hz steps as the
 // desktop), the page's events as the game's, device motion as its accelerometer, the documents folder in
 // IndexedDB, a hidden page as a suspended app, addresses in a new tab, and the command protocol for the page's
-// window.zorbic. The page's half of each is web_page.js.
-
-#ifdef __EMSCRIPTEN__
+// window.zorbic. The page's half of each is web_page.js. The build compiles this file instead of the desktop's
+// and the headless runner's.
 
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
 
+#include "audio/audio.h"
 #include "input/input.h"
 #include "internal.h"
 #include "platform/frame_clock.h"
@@ -86,7 +86,7 @@ void takeInput() {
       }
       continue;
     }
-    impl::handleSdlEvent(e);
+    impl::translateInputEvent(e);
   }
   takeMotion();
 }
@@ -122,19 +122,31 @@ void frame() {
   drawFrame();
 }
 
+// SDL on the page's canvas, and the sound (which waits for the player's first gesture in the page itself). Driven
+// by the protocol, the canvas gets its renderer with the first screenshot, as the headless runner does.
+bool setUpPage(const Options& o) {
+  if (!impl::startSdl({.offscreen = false, .sensors = !o.virtualClock})) return false;
+  audio::init();
+  if (!impl::openWindow(o, o.window)) return false;
+  if (o.window && !impl::createRenderer()) return false;
+  impl::updateScreenPixels(impl::ScreenChange::Launch);
+  return true;
+}
+
 }  // namespace
 
-bool hasMotionSensor() { return !isHeadless() && zorbic_motion_possible() != 0; }
+int run(const Options& o, const std::function<void()>& startup) { return impl::runInBrowser(o, startup); }
+
+bool hasMotionSensor() { return !onVirtualClock() && zorbic_motion_possible() != 0; }
 
 namespace impl {
 
 int runInBrowser(const Options& given, const std::function<void()>& startup) {
   Options o = given;
   if (o.documentsDir.empty()) o.documentsDir = kDocuments;
-  gPage.protocol = o.headless;
-  AppState& s = state();
-  s.options = o;
-  if (!setUpSdl(o)) return 1;
+  gPage.protocol = o.virtualClock;
+  resetRunState(o);
+  if (!setUpPage(o)) return 1;
   guarded("start-up", startup);
   if (gPage.protocol) {
     setProtocolOutput([](const std::string& line) { gPage.printed.push_back(line); });
@@ -146,6 +158,17 @@ int runInBrowser(const Options& given, const std::function<void()>& startup) {
   emscripten_set_main_loop(frame, 0, 1);
   return 0;
 }
+
+// The browser makes the canvas cover the screen and gives it back.
+void setWindowFullScreen(bool on) {
+  SDL_Window* window = state().window;
+  SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_RaiseWindow(window);
+  updateScreenPixels(ScreenChange::Resize);
+}
+
+// A page's libraries are its own; nothing is unloaded.
+void keepLoadedLibrariesLoaded() {}
 
 void openOutside(const std::string& url) { zorbic_open_tab(url.c_str()); }
 
@@ -185,5 +208,3 @@ EMSCRIPTEN_KEEPALIVE const char* zorbic_command(const char* line) {
 }
 
 }  // extern "C"
-
-#endif

@@ -111,7 +111,7 @@ bool hasWindowManager() {
 // at a time while SDL starts its video, about 15 ms of every launch before the window can open. An empty table
 // instead; keys and their names are not affected.
 void prepareWindowSystem() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#ifdef __linux__
   setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
 }

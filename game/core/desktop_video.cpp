@@ -89,7 +89,7 @@ class DesktopVideoService : public RewardedVideoService {
     close->y = minVisibleY + 25;
     close->setTouchHandler([this](const eng::Touch& t) {
       // Headless runs end a video only by the protocol's command.
-      if (t.phase == eng::Phase::Began && !eng::platform::isHeadless()) finish("skipped");
+      if (t.phase == eng::Phase::Began && !eng::platform::onVirtualClock()) finish("skipped");
       return true;
     });
 
@@ -103,7 +103,7 @@ class DesktopVideoService : public RewardedVideoService {
             const std::string text = countdownText(static_cast<float>(left));
             if (c->text() != text) c->setText(text);
           }
-          if (left <= 0 && !eng::platform::isHeadless()) finish("completed");
+          if (left <= 0 && !eng::platform::onVirtualClock()) finish("completed");
         },
         eng::Owner::object(player));
   }

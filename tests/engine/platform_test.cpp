@@ -120,7 +120,8 @@ TEST(Options, FlagsAndTheirDefaults) {
     testing::internal::CaptureStderr();
     const platform::Options o = parse(c.args);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(o.headless, c.headless);
+    EXPECT_EQ(o.virtualClock, c.headless);
+    EXPECT_EQ(o.window, !c.headless);
     EXPECT_EQ(o.seed, c.seed);
     EXPECT_EQ(o.width, c.width);
     EXPECT_EQ(o.height, c.height);
@@ -959,7 +960,8 @@ TEST(Platform, NamesVersionsAndAssetsFollowTheOptions) {
     EXPECT_EQ(platform::platformVersion(), "4.4");
     EXPECT_EQ(platform::assetPath("Calendar.png"), "/opt/zorbic/assets/Calendar.png");
     EXPECT_EQ(platform::assetPath("clips/Promo/clip.json"), "/opt/zorbic/assets/clips/Promo/clip.json");
-    EXPECT_TRUE(platform::isHeadless());
+    EXPECT_TRUE(platform::onVirtualClock());
+    EXPECT_FALSE(platform::inWindow());
   }
   HarnessOptions o;
   o.platform = "";
@@ -1014,7 +1016,7 @@ TEST(Runner, ReadsTheScriptUntilExitAndReturnsCleanly) {
   std::vector<std::string> out;
   platform::setProtocolOutput([&](const std::string& line) { out.push_back(line); });
   platform::Options o;
-  o.headless = true;
+  o.setHeadless();
   o.seed = 5;
   o.width = 960;
   o.height = 640;

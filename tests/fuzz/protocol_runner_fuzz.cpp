@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::remove_all(documents, ec);
   });
   eng::platform::Options o;
-  o.headless = true;
+  o.setHeadless();
   o.seed = 1;
   o.documentsDir = documents;
   o.width = 480;

@@ -78,7 +78,7 @@ class QuestionFrameTest : public testing::Test {
  protected:
   void SetUp() override {
     eng::platform::Options o;
-    o.headless = true;
+    o.setHeadless();
     o.seed = 3;
     o.width = 1920;  // 16:9: bleed bands left and right
     o.height = 1080;

@@ -66,7 +66,7 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheProgressLastWritten) {
   // A player with some progress: 1, in both files.
   {
     eng::platform::Options o;
-    o.headless = true;
+    o.setHeadless();
     o.documentsDir = documents.string();
     eng::platform::startHeadless(o, [] {});
     settings::resetForTests();

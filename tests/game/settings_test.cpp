@@ -117,7 +117,7 @@ class SaveStore : public testing::Test {
  protected:
   void SetUp() override {
     eng::platform::Options o;
-    o.headless = true;
+    o.setHeadless();
     o.documentsDir = documents_.string();
     eng::platform::startHeadless(o, [] {});
     settings::resetForTests();

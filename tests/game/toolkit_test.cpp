@@ -19,7 +19,7 @@ class Toolkit : public testing::Test {
  protected:
   void SetUp() override {
     eng::platform::Options o;
-    o.headless = true;
+    o.setHeadless();
     o.width = 1920;
     o.height = 1080;
     eng::platform::startHeadless(o, [] {

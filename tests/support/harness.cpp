@@ -15,7 +15,7 @@ Harness::Harness(HarnessOptions o, std::function<void()> startup) {
     documentsDir_ = ownDocuments_->string();
   }
   eng::platform::Options opts;
-  opts.headless = true;
+  opts.setHeadless();
   opts.seed = o.seed;
   opts.documentsDir = documentsDir_;
   opts.width = o.width;
