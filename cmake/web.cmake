@@ -45,10 +45,12 @@ add_subdirectory(engine)
 add_subdirectory(game)
 
 # A failing handler, timer or dump field is caught where the engine calls it, and the game goes on. emscripten's
-# code catches nothing by default (a throw ends the page), so the two files that catch are built to catch and the
-# link lets a throw travel; everything else is spared the cost of catching (a throw passes its frames by without
-# their clean-up, which leaks what they held but keeps the game going, as the desktop's catch does).
-set_source_files_properties(time/time.cpp platform/protocol.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/engine
+# code catches nothing by default (a throw ends the page), so the files that catch (the error guard and the dump)
+# are built to catch, with the rest of the protocol and the clock that call them, and the link lets a throw
+# travel; everything else is spared the cost of catching (a throw passes its frames by without their clean-up,
+# which leaks what they held but keeps the game going, as the desktop's catch does).
+set_source_files_properties(time/time.cpp time/guard.cpp platform/protocol.cpp platform/protocol_commands.cpp
+  platform/dump.cpp platform/screenshot.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/engine
   PROPERTIES COMPILE_OPTIONS -fexceptions)
 
 # The game's assets are drawn and synthesised on the build machine, as for the desktop, into a folder of their own.
