@@ -116,7 +116,6 @@ struct TimeState {
   RecordList spareRecords;
   std::vector<std::unordered_map<uint32_t, Record*>::node_type> spareIds;
   std::vector<Record*> dueScratch;
-  std::function<void(const char* where, const char* what)> errorHook;
   AccelEvent reading;
 };
 
@@ -471,31 +470,6 @@ void step() {
   detail::flushRemoved();
 }
 
-// ---- Errors ----
-
-void guarded(const char* where, const std::function<void()>& fn) {
-  auto report = [where](const char* what) {
-    auto& hook = st().errorHook;
-    if (!hook) return;
-    try {
-      hook(where, what);
-    } catch (...) {
-      // The error hook itself failed: there is nobody left to tell.
-    }
-  };
-  try {
-    if (fn) fn();
-  } catch (const std::exception& e) {
-    report(e.what());
-  } catch (...) {
-    report("unknown error");
-  }
-}
-
-void setErrorHook(std::function<void(const char* where, const char* what)> hook) {
-  st().errorHook = std::move(hook);
-}
-
 namespace detail {
 
 CurrentScopeGuard::CurrentScopeGuard(Scope* s) : saved(currentScope()) { setCurrentScope(s); }
@@ -533,7 +507,7 @@ void resetForTests() {
   s.process = new Scope;
   s.current = s.process;
   s.frame = 0;
-  s.errorHook = nullptr;
+  setErrorHook(nullptr);
   s.reading = AccelEvent{};
 }
 
