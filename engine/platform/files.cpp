@@ -1,9 +1,8 @@
-// Where things are: the documents folder (the save lives there), the assets, and what platform this is.
+// Where things are: the documents folder (the save lives there) and the assets.
 
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,19 +130,6 @@ const std::string& assetDir() {
 }
 
 std::string assetPath(const std::string& file) { return assetDir() + "/" + file; }
-
-std::string platformName() {
-  const std::string& name = impl::state().options.platformName;
-  return name.empty() ? std::string(SDL_GetPlatform()) : name;
-}
-
-std::string platformVersion() {
-  const std::string& version = impl::state().options.platformVersion;
-  if (!version.empty()) return version;
-  struct utsname u {};
-  if (uname(&u) == 0) return u.release;
-  return "unknown";
-}
 
 // ---- Documents: the only files the game writes, all through here ----
 //
