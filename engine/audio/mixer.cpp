@@ -17,7 +17,8 @@ const Mixer* mixer() {
   static const Mixer* const functions = platform::libraryFunctions<Mixer>(
       {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll", ZORBIC_MIXER_LIBRARY},
       [](Mixer& m) { ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_LINK) },
-      [](Mixer& m, void* library) { return ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND) true; });
+      [](Mixer& m, void* library) { return ZORBIC_MIXER_FUNCTIONS(ZORBIC_MIXER_FIND) true; },
+      {"SDL2_mixer", "the game plays on silent, without its sounds and music"});
 #undef ZORBIC_MIXER_FIND
 #undef ZORBIC_MIXER_LINK
   return functions;

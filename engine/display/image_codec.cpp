@@ -20,7 +20,8 @@ const ImageCodec* openCodec() {
   return platform::libraryFunctions<ImageCodec>(
       {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll", ZORBIC_IMAGE_LIBRARY},
       [](ImageCodec& c) { ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_LINK) },
-      [](ImageCodec& c, void* library) { return ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND) true; });
+      [](ImageCodec& c, void* library) { return ZORBIC_IMAGE_FUNCTIONS(ZORBIC_IMAGE_FIND) true; },
+      {"SDL2_image", "the game plays on, but shows none of its pictures and writes no screenshots"});
 #undef ZORBIC_IMAGE_FIND
 #undef ZORBIC_IMAGE_LINK
 }

@@ -20,7 +20,8 @@ const TextLibrary* textLibrary() {
   static const TextLibrary* const functions = platform::libraryFunctions<TextLibrary>(
       {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll", ZORBIC_TTF_LIBRARY},
       [](TextLibrary& t) { ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_LINK) },
-      [](TextLibrary& t, void* library) { return ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND) true; });
+      [](TextLibrary& t, void* library) { return ZORBIC_TEXT_FUNCTIONS(ZORBIC_TEXT_FIND) true; },
+      {"SDL2_ttf", "the game plays on, but draws none of its texts (titles, words on buttons, the HUD)"});
 #undef ZORBIC_TEXT_FIND
 #undef ZORBIC_TEXT_LINK
   return functions;

@@ -1,7 +1,8 @@
 // The game run without one of the libraries a desktop build opens while it runs: a stand-in of that library's
 // name, with none of its functions, is found first on the library path. The game must start and play on as it
 // does with the library, through the same script: without SDL2_ttf its texts are still there but neither drawn nor
-// measured with the font, without SDL2_image its pictures are missing and a screenshot cannot be written.
+// measured with the font, without SDL2_image its pictures are missing and a screenshot cannot be written. Either
+// way the player is told once on standard error which library is missing and what goes without it.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -43,7 +44,8 @@ GameRun runWithout(const char* library) {
   fs::create_directories(docs);
   if (library != nullptr) fs::create_symlink(ZORBIC_STAND_IN_LIBRARY, libs / library);
   const fs::path shot = folder / "shot.png";
-  std::ofstream(script) << "wait 500\ntap 237 160\nwait 500\ndump\nscreenshot " << shot.string() << "\nexit\n";
+  std::ofstream(script) << "wait 500\ntap 237 160\nwait 500\ndump\nscreenshot " << shot.string() << "\nscreenshot "
+                         << shot.string() << "\nexit\n";
   const std::string command = "LD_LIBRARY_PATH='" + libs.string() + "'${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} " +
                               "SDL_AUDIODRIVER=dummy '" ZORBIC_BINARY "' --headless --seed 3 --documents '" +
                               docs.string() + "' --script '" + script.string() + "' > '" +
@@ -73,14 +75,23 @@ std::vector<double> sizes(const json& dump, const char* kind) {
   return wh;
 }
 
+// How many times the text appears in the whole of the output.
+size_t count(const std::string& output, const std::string& text) {
+  size_t n = 0;
+  for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
+  return n;
+}
+
 struct Missing {
   const char* library;  // the file name the game opens it by
   bool textsMeasured;   // by the font, as with the library
   bool screenshotWritten;
+  const char* told;     // the start of the line on standard error that tells the player
+  const char* without;  // and what that line says goes without it
 };
 const Missing kMissing[] = {
-    {"libSDL2_ttf-2.0.so.0", false, true},
-    {"libSDL2_image-2.0.so.0", true, false},
+    {"libSDL2_ttf-2.0.so.0", false, true, "zorbic: SDL2_ttf ", "none of its texts"},
+    {"libSDL2_image-2.0.so.0", true, false, "zorbic: SDL2_image ", "none of its pictures"},
 };
 
 TEST(MissingLibrary, TheGameStartsAndPlaysOnWithoutIt) {
@@ -90,6 +101,7 @@ TEST(MissingLibrary, TheGameStartsAndPlaysOnWithoutIt) {
   ASSERT_EQ(with.dump["scene"], "menu");  // the tap left the first screen
   ASSERT_TRUE(with.shot) << with.err;
   ASSERT_FALSE(named(with.dump, "text").empty());
+  for (const Missing& m : kMissing) EXPECT_EQ(count(with.err, m.told), 0u) << with.err;
 
   for (const Missing& m : kMissing) {
     SCOPED_TRACE(m.library);
@@ -104,6 +116,9 @@ TEST(MissingLibrary, TheGameStartsAndPlaysOnWithoutIt) {
     // What shows the library was not there: texts measured by estimate, or no screenshot.
     EXPECT_EQ(sizes(without.dump, "text") == sizes(with.dump, "text"), m.textsMeasured);
     EXPECT_EQ(without.shot, m.screenshotWritten) << without.err;
+    // Told once, with what goes without it, however often the library is wanted (two screenshots).
+    EXPECT_EQ(count(without.err, m.told), 1u) << without.err;
+    EXPECT_NE(without.err.find(m.without, without.err.find(m.told)), std::string::npos) << without.err;
     if (m.screenshotWritten) {
       EXPECT_NE(without.shotBytes, with.shotBytes) << "the texts are not drawn";
     } else {

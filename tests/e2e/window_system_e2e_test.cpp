@@ -1,6 +1,7 @@
 // The game in a real window on an X server of its own, with no window manager, driven from outside with xdotool:
 // the window destroyed from outside ends the game as a close does (save written, status 0), and F11 twice gives
-// back the window as it was. Skipped where Xvfb or xdotool is not installed.
+// back the window as it was, and without SDL2_mixer the game plays on silent and says so. Skipped where Xvfb or
+// xdotool is not installed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -118,11 +119,10 @@ class GameOnItsOwnXServer : public testing::Test {
     ::close(pipeFds[0]);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     display_ = ":" + number;
-    game_ = std::make_unique<Child>(
-        std::vector<std::string>{ZORBIC_BINARY, "--documents", (folder_ / "docs").string()},
-        std::map<std::string, std::string>{
-            {"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
-        folder_ / "game.log");
+    std::map<std::string, std::string> env = gameEnvironment_;
+    env.insert({{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    game_ = std::make_unique<Child>(std::vector<std::string>{ZORBIC_BINARY, "--documents", (folder_ / "docs").string()},
+                                    env, folder_ / "game.log");
     ASSERT_TRUE(waitUntil([&] { return !window().empty(); }, 30s)) << "the game's window never came";
     std::this_thread::sleep_for(1s);  // the first scene on screen
   }
@@ -158,6 +158,7 @@ class GameOnItsOwnXServer : public testing::Test {
   }
 
   testsupport::TempFolder folder_{"zorbic-xserver"};
+  std::map<std::string, std::string> gameEnvironment_;  // more of the game's environment, set before SetUp
   std::string display_;
   // The game is declared after the server, so it ends first.
   std::unique_ptr<Child> server_, game_;
@@ -184,6 +185,38 @@ TEST_F(GameOnItsOwnXServer, F11TwiceWithoutAWindowManagerGivesBackTheWindowAsItW
   output(display_, "xdotool key --window " + window() + " F11");
   EXPECT_TRUE(waitUntil([&] { return geometry() == before; }, 5s))
       << "back as it was, " << before << "; the window is " << geometry();
+}
+
+// Without SDL2_mixer (a stand-in of its name, with none of its functions, first on the library path), a window
+// plays on silent and says so once on standard error, when the sound device would have opened.
+class GameWithoutTheMixerOnItsOwnXServer : public GameOnItsOwnXServer {
+ protected:
+  GameWithoutTheMixerOnItsOwnXServer() {
+    fs::create_directories(folder_ / "libs");
+    fs::create_symlink(ZORBIC_STAND_IN_LIBRARY, folder_ / "libs" / "libSDL2_mixer-2.0.so.0");
+    const char* path = std::getenv("LD_LIBRARY_PATH");
+    gameEnvironment_["LD_LIBRARY_PATH"] = (folder_ / "libs").string() + (path && *path ? std::string(":") + path : "");
+  }
+};
+
+TEST_F(GameWithoutTheMixerOnItsOwnXServer, PlaysOnSilentAndSaysSoOnce) {
+  const auto log = [&] {
+    std::ifstream in(folder_ / "game.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string told = "zorbic: SDL2_mixer ";
+  EXPECT_TRUE(waitUntil([&] { return log().find(told) != std::string::npos; }, 10s)) << log();
+  output(display_, "xdotool key --window " + window() + " F1");  // the game goes on taking keys
+  std::this_thread::sleep_for(500ms);
+  output(display_, "xdotool windowclose " + window());
+  EXPECT_EQ(game_->waitForExit(20s), 0);
+  const std::string text = log();
+  const size_t first = text.find(told);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(told, first + 1), std::string::npos) << "told once: " << text;
+  EXPECT_NE(text.find("silent", first), std::string::npos) << "what goes without it: " << text;
 }
 
 }  // namespace

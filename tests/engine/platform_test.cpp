@@ -19,6 +19,7 @@
 #include "eng.h"
 #include "internal.h"
 #include "platform/platform_internal.h"
+#include "platform/runtime_library.h"
 #include "support/harness.h"
 #include "support/tempfolder.h"
 
@@ -973,6 +974,51 @@ TEST(Platform, NamesVersionsAndAssetsFollowTheOptions) {
   EXPECT_EQ(platform::assetPath("a.png"), "/elsewhere/a.png");
   ::unsetenv("ZORBIC_ASSETS");
   EXPECT_EQ(platform::assetPath("a.png"), std::string(ZORBIC_TEST_ASSET_DIR) + "/a.png");
+}
+
+// A library opened while the game runs: the first of its names that opens, and its functions found by name; when
+// none opens, or one lacks a function, the player is told which library and what goes without it, and the game
+// gets nothing to call.
+TEST(Platform, ARunTimeLibraryThatCannotBeUsedIsToldWithWhatGoesWithoutIt) {
+  struct MathTable {
+    double (*cos)(double) = nullptr;
+  };
+  struct Case {
+    const char* name;
+    std::initializer_list<const char*> files;
+    const char* function;
+    bool opens;
+    const char* told;  // the line told, or nullptr for none
+  };
+  const Case cases[] = {
+      {"the first file opens", {"libm.so.6", "libzorbic-nowhere.so.0"}, "cos", true, nullptr},
+      {"a later file opens", {"libzorbic-nowhere.so.0", "libm.so.6"}, "cos", true, nullptr},
+      {"no file opens",
+       {"libzorbic-nowhere.so.0", "libzorbic-nowhere-either.so.0"},
+       "cos",
+       false,
+       "Maths cannot be opened (libzorbic-nowhere.so.0): the test goes on without it"},
+      {"a function is missing",
+       {"libm.so.6"},
+       "zorbic_no_such_function",
+       false,
+       "Maths lacks a function the game uses (an older version?): the test goes on without it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> told;
+    platform::setDiagnosticOutput([&](const std::string& line) { told.push_back(line); });
+    const MathTable* table = platform::openFunctions<MathTable>(
+        c.files, [&](MathTable& t, void* library) { return platform::findFunction(library, c.function, t.cos); },
+        {"Maths", "the test goes on without it"});
+    platform::setDiagnosticOutput(nullptr);
+    EXPECT_EQ(table != nullptr, c.opens);
+    if (table != nullptr) {
+      EXPECT_DOUBLE_EQ(table->cos(0.0), 1.0);
+      delete table;  // the game keeps its tables for the whole process; a test gives its own back
+    }
+    EXPECT_EQ(told, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+  }
 }
 
 TEST(Platform, ShutdownLeavesTheEngineReadyToStartAgain) {
