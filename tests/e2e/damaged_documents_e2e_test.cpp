@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "core/settings.h"
+#include "support/shell.h"
 #include "support/tempfolder.h"
 
 namespace {
@@ -35,11 +36,6 @@ const Table kLast{{"DummyEntry", std::string("1")}, {"AppLaunchCount", 3LL}, {"P
 const Table kEarlier{{"DummyEntry", std::string("1")}, {"AppLaunchCount", 2LL}, {"PlayerCurrency", 80LL}};
 const std::string kOldEvent = "{\"event\":\"Themes_Banner_Tap\",\"params\":{\"name\":\"Halloween\"}}\n";
 const std::string kOutside = "a file of someone else's, outside the documents folder\n";
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The game's files, and what each holds before it is damaged (the temporary files hold a copy of a save, as a
 // write cut short would leave them).
@@ -154,9 +150,9 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
 
     int status = 0;
     ASSERT_TRUE(runGame(documents.path(), work.path(), status)) << "the game hung";
-    const std::string err = readAll(work / "err.txt");
+    const std::string err = testsupport::readWhole(work / "err.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << err;
-    std::istringstream out(readAll(work / "out.txt"));
+    std::istringstream out(testsupport::readWhole(work / "out.txt"));
     std::string line;
     ASSERT_TRUE(std::getline(out, line)) << err;
     const auto dump = nlohmann::json::parse(line);
@@ -169,7 +165,7 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
     EXPECT_EQ(dump["save"]["AppLaunchCount"], std::get<long long>(expected.at("AppLaunchCount")) + 1);
 
     // Nothing outside the folder touched; a folder in a file's place left as it was.
-    EXPECT_EQ(readAll(outside), kOutside);
+    EXPECT_EQ(testsupport::readWhole(outside), kOutside);
     if (d.what == std::string("a folder")) {
       EXPECT_TRUE(fs::is_directory(documents / damaged.name));
     }
@@ -184,7 +180,7 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
     }
     if (!(saveDamaged && folder)) {
       ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(documents / settings::kSaveFile)));
-      const auto saved = settings::decode(readAll(documents / settings::kSaveFile));
+      const auto saved = settings::decode(testsupport::readWhole(documents / settings::kSaveFile));
       ASSERT_TRUE(saved);
       const long long launches = std::get<long long>(expected.at("AppLaunchCount")) + (saveBlocked ? 0 : 1);
       EXPECT_EQ(saved->at("PlayerCurrency"), expected.at("PlayerCurrency"));
@@ -193,17 +189,17 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
     // The backup: kept as it was beside a damaged save, else refreshed from the save the start read.
     if (saveDamaged || backupBlocked) {
       if (!(backupDamaged && folder)) {
-        EXPECT_EQ(readAll(documents / settings::kBackupFile), settings::encode(kEarlier));
+        EXPECT_EQ(testsupport::readWhole(documents / settings::kBackupFile), settings::encode(kEarlier));
       }
     } else {
-      EXPECT_EQ(readAll(documents / settings::kBackupFile), settings::encode(kLast));
+      EXPECT_EQ(testsupport::readWhole(documents / settings::kBackupFile), settings::encode(kLast));
     }
     // The analytics file: the new event added after what it held, when it is a plain file the game may write.
     const std::string newEvent = "{\"event\":\"GameOver_AnswersLook\",\"params\":{}}\n";
     if (!analyticsDamaged) {
-      EXPECT_EQ(readAll(documents / "analytics.jsonl"), kOldEvent + newEvent);
+      EXPECT_EQ(testsupport::readWhole(documents / "analytics.jsonl"), kOldEvent + newEvent);
     } else if (d.plainFile && d.what != std::string("unreadable")) {
-      const std::string now = readAll(documents / "analytics.jsonl");
+      const std::string now = testsupport::readWhole(documents / "analytics.jsonl");
       ASSERT_GE(now.size(), newEvent.size());
       EXPECT_EQ(now.substr(now.size() - newEvent.size()), newEvent);
     } else if (!d.plainFile) {

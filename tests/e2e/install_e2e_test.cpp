@@ -5,44 +5,22 @@
 // must change the picture.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/shell.h"
 #include "support/tempfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string inQuotes(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// The command's exit status, its standard output and error written to files beside `log`.
-struct Shell {
-  int status = -1;
-  std::string out, err;
-};
-Shell shell(const std::string& command, const fs::path& log) {
-  const int status = std::system((command + " > " + inQuotes(log.string() + ".out") + " 2> " +
-                                  inQuotes(log.string() + ".err"))
-                                     .c_str());
-  Shell r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = readAll(log.string() + ".out");
-  r.err = readAll(log.string() + ".err");
-  return r;
-}
+using testsupport::inQuotes;
+using testsupport::readWhole;
+using testsupport::runShell;
 
 bool inside(const fs::path& folder, const fs::path& p) {
   const fs::path f = fs::weakly_canonical(folder), q = fs::weakly_canonical(p);
@@ -50,7 +28,7 @@ bool inside(const fs::path& folder, const fs::path& p) {
 }
 
 struct Played {
-  Shell run;
+  testsupport::ShellRun run;
   json dump;
   std::string shot;  // the screenshot's bytes; empty when none was written
 };
@@ -61,11 +39,11 @@ Played playToTheMenu(const fs::path& program, const fs::path& folder) {
   fs::create_directories(docs);
   std::ofstream(script) << "wait 500\ntap 237 160\nwait 500\ndump\nscreenshot " << shot.string() << "\nexit\n";
   Played p;
-  p.run = shell("env -u ZORBIC_ASSETS -u ZORBIC_CONFIG SDL_AUDIODRIVER=dummy " + inQuotes(program) +
+  p.run = runShell("env -u ZORBIC_ASSETS -u ZORBIC_CONFIG SDL_AUDIODRIVER=dummy " + inQuotes(program) +
                     " --headless --seed 3 --documents " + inQuotes(docs) + " --script " + inQuotes(script),
                 folder / "game");
   p.dump = json::parse(p.run.out.substr(0, p.run.out.find('\n')), nullptr, false);
-  if (fs::exists(shot)) p.shot = readAll(shot);
+  if (fs::exists(shot)) p.shot = readWhole(shot);
   return p;
 }
 
@@ -73,7 +51,7 @@ TEST(Install, TheInstalledTreeIsADebianGameThatPlaysWhereverItIsUnpacked) {
   testsupport::TempFolder folder{"zorbic-install"};
   ASSERT_FALSE(inside(ZORBIC_BUILD_TREE, folder.path())) << "the temporary folder must lie outside the build tree";
   const fs::path destdir = folder / "destdir";
-  const Shell install = shell("DESTDIR=" + inQuotes(destdir) + " " + inQuotes(ZORBIC_CMAKE) + " --install " +
+  const testsupport::ShellRun install = runShell("DESTDIR=" + inQuotes(destdir) + " " + inQuotes(ZORBIC_CMAKE) + " --install " +
                                   inQuotes(ZORBIC_BUILD_TREE),
                               folder / "install");
   ASSERT_EQ(install.status, 0) << install.out << install.err;
@@ -112,13 +90,13 @@ TEST(Install, TheInstalledTreeIsADebianGameThatPlaysWhereverItIsUnpacked) {
   {
     SCOPED_TRACE("the desktop entry and the metainfo");
     const fs::path entry = prefix / "share/applications" / (id + ".desktop");
-    const Shell desktop = shell("desktop-file-validate " + inQuotes(entry), folder / "desktop");
+    const testsupport::ShellRun desktop = runShell("desktop-file-validate " + inQuotes(entry), folder / "desktop");
     EXPECT_EQ(desktop.status, 0) << desktop.out << desktop.err;
-    const Shell metainfo = shell("appstreamcli validate --no-net --pedantic " +
+    const testsupport::ShellRun metainfo = runShell("appstreamcli validate --no-net --pedantic " +
                                      inQuotes(prefix / "share/metainfo" / (id + ".metainfo.xml")),
                                  folder / "metainfo");
     EXPECT_EQ(metainfo.status, 0) << metainfo.out << metainfo.err;
-    const std::string text = readAll(entry);
+    const std::string text = readWhole(entry);
     EXPECT_NE(text.find("\nExec=" + (fs::path(ZORBIC_INSTALL_PREFIX) / "games/zorbic").string() + "\n"),
               std::string::npos)
         << text;

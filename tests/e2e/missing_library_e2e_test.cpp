@@ -5,27 +5,20 @@
 // way the player is told once on standard error which library is missing and what goes without it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/tempfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct GameRun {
   int status = -1;  // the game's exit status; 128 and more for a signal
@@ -48,16 +41,14 @@ GameRun runWithout(const char* library) {
                          << shot.string() << "\nexit\n";
   const std::string command = "LD_LIBRARY_PATH='" + libs.string() + "'${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} " +
                               "SDL_AUDIODRIVER=dummy '" ZORBIC_BINARY "' --headless --seed 3 --documents '" +
-                              docs.string() + "' --script '" + script.string() + "' > '" +
-                              (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() + "'";
+                              docs.string() + "' --script '" + script.string() + "'";
+  const testsupport::ShellRun run = testsupport::runShell(command, folder / "game");
   GameRun r;
-  const int status = std::system(command.c_str());
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.err = readAll(folder / "err.txt");
-  const std::string out = readAll(folder / "out.txt");
-  r.dump = json::parse(out.substr(0, out.find('\n')), nullptr, false);
+  r.status = run.status;
+  r.err = run.err;
+  r.dump = json::parse(run.out.substr(0, run.out.find('\n')), nullptr, false);
   r.shot = fs::exists(shot);
-  if (r.shot) r.shotBytes = readAll(shot);
+  if (r.shot) r.shotBytes = testsupport::readWhole(shot);
   return r;
 }
 

@@ -1,0 +1,28 @@
+#include "support/shell.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace testsupport {
+
+std::string readWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string inQuotes(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+ShellRun runShell(const std::string& command, const std::filesystem::path& log) {
+  const std::string out = log.string() + ".out", err = log.string() + ".err";
+  const int status = std::system((command + " > " + inQuotes(out) + " 2> " + inQuotes(err)).c_str());
+  ShellRun r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = readWhole(out);
+  r.err = readWhole(err);
+  return r;
+}
+
+}  // namespace testsupport
