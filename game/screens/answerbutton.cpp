@@ -14,8 +14,9 @@ constexpr int kAnswerDelayMs = 100;
 
 void showAnswer() {
   const int n = currentQuestion;
-  const bool known = n >= 1 && n < static_cast<int>(answersList::answersText.size());
-  eng::ui::showAlert("Answer", known ? answersList::answersText[static_cast<size_t>(n)] : "", {"Dismiss"});
+  const auto& answers = answersList::answersText();  // told for this device's motions
+  const bool known = n >= 1 && n < static_cast<int>(answers.size());
+  eng::ui::showAlert("Answer", known ? answers[static_cast<size_t>(n)] : "", {"Dismiss"});
 }
 
 void onYes() {

@@ -34,10 +34,11 @@ class Answers : public eng::Scene {
 
     // Each entry starts 20 units below the bottom edge of the one before; a long entry pushes the rest down.
     float top = backOverColumn ? kFirstTopBelowBack : kFirstTop;
-    for (size_t n = 1; n < answersList::answersText.size(); ++n) {
-      eng::Text* entry = eng::newText(page->content(), {.text = answersList::answersText[n], .x = WIDTH / 2,
-                                                         .y = top, .width = kTextWidth, .font = TEXT,
-                                                         .fontSize = kTextSize, .align = eng::Align::Left});
+    const auto& answers = answersList::answersText();  // told for this device's motions
+    for (size_t n = 1; n < answers.size(); ++n) {
+      eng::Text* entry = eng::newText(page->content(), {.text = answers[n], .x = WIDTH / 2, .y = top,
+                                                        .width = kTextWidth, .font = TEXT, .fontSize = kTextSize,
+                                                        .align = eng::Align::Left});
       entry->anchorY = 0;
       entry->setFillColor(kRed);
       top += entry->height() + kGap;

@@ -1,12 +1,18 @@
 #include "screens/answersList.h"
 
-namespace answersList {
+#include <utility>
 
-// The answer sheet: one text per question, in question order, shown on the answers page
-// and, for the question on screen, by the HUD's answer button.
-const std::array<std::string, 46> answersText = {
+#include "eng.h"
+
+namespace answersList {
+namespace {
+
+// The answer sheet: one text per question, in question order, shown on the answers page and, for the question on
+// screen, by the HUD's answer button. A motion of the device stands in braces ({Shake}, {shake}, {Turn}) and is
+// told in the words of the device the sheet is read on.
+const std::array<const char*, 46> kAnswers = {
     "",
-    " Q1: Shake your device to make it snow [desktop: press S]. Tapping the screen costs a life.",
+    " Q1: {Shake} to make it snow. Tapping the screen costs a life.",
     " Q2: Drag the Christmas tree aside and tap the light switch hidden under it. Take a good look at the lights first: orange, green, red, blue, from top to bottom.",
     " Q3: Tap the snowball to throw it at the present moving up and down on the right (left in Mirror mode). Hit it 10 times to burst it open; every throw that misses costs a life.",
     " Q4: Tap the toy. Remember its price tag, $42.13: you'll need it later.",
@@ -15,7 +21,7 @@ const std::array<std::string, 46> answersText = {
     " Q7: Drag \"Stuff\", the first word of the title, into the stocking. Don't touch the coal: every tap or drop of a piece costs a life.",
     " Q8: Rub the middle of the screen with your finger until the snow angel appears, then tap the arrow.",
     " Q9: Drag the stars aside to find the red button hidden under one of them, then tap it. The star hiding it changes from play to play.",
-    " Q10: Turn your device upside down [desktop: press U to turn it upside down] and the North Pole comes down from above. Tapping the screen costs a life.",
+    " Q10: {Turn} and the North Pole comes down from above. Tapping the screen costs a life.",
     " Q11: Rub your finger over the code strip of the gift card until every bit of it is scratched off. Then tap the card.",
     " Q12: Tap each of the five icicles while it falls to catch it; their places change from play to play. Every icicle that reaches the bottom costs a life.",
     " Q13: Drag the nail peeking in at the left edge (right in Mirror mode) onto the top of the door, then drag the wreath onto the nail. The nail's height changes from play to play; the wreath dropped on the bare door costs a life.",
@@ -33,10 +39,10 @@ const std::array<std::string, 46> answersText = {
     "Next the face and the hat, in either order. Last, the arm and the glove on the left, in either order. "
     "Letting go of a ball anywhere but on the ball below costs a life, and so does a part out of turn. "
     "So does tapping the word with no ball to give.",
-    " Q23: Tap the chimney 5 times to widen it, then shake your device to drop Santa down [desktop: press S]. A shake before the chimney is wide costs a life, and so does any other touch, on Santa's legs or the widened chimney too.",
+    " Q23: Tap the chimney 5 times to widen it, then {shake} to drop Santa down. A shake before the chimney is wide costs a life, and so does any other touch, on Santa's legs or the widened chimney too.",
     " Q24: Tap the snowflake 14 times before the countdown from 15 runs out; it jumps to a random place after every tap. A miss costs a life, and running out of time costs all of them. Remember how many you tapped.",
     " Q25: Ring the bells by the price of the toy from Question 4, $42.13, in the order 4, 2, 1, 3. The bells are numbered 1 to 4 from left to right (right to left in Mirror mode).",
-    " Q26: Turn your device upside down [desktop: press U to turn it upside down] and the candy canes come out of the hats: 3 groups of 12 make 36. Set the counter to 36 and tap Submit.",
+    " Q26: {Turn} and the candy canes come out of the hats: 3 groups of 12 make 36. Set the counter to 36 and tap Submit.",
     " Q27: Tap two reindeer to swap them, until they read Blitzen, Comet, Cupid, Dancer, Dasher, Donner, Prancer, Rudolph, Vixen, along the top row and then the bottom row.",
     " Q28: Tap each ornament to stop it with its hook at the top, then drag the word \"string\" from the title onto it. Do it for all three ornaments; tap a tilted one again to set it spinning.",
     " Q29: Tap the fourth star of the card, counting from the left (from the right in Mirror mode); the rest of the card costs a life. Take a good look at the card while you're there.",
@@ -47,7 +53,7 @@ const std::array<std::string, 46> answersText = {
     " Q34: You tapped the snowflake 14 times in Question 24. Set the counter to 14 and tap Submit.",
     " Q35: Tap the elf as it hops from window to window; it picks its next window at random. Tapping anywhere else costs a life.",
     " Q36: Drag the stockings up, away from the fire, and let go near the top of the screen. If they burn after 10 seconds, it costs 3 lives.",
-    " Q37: Shake your device to get the snow off the tree [desktop: press S]. Touching the screen costs a life.",
+    " Q37: {Shake} to get the snow off the tree. Touching the screen costs a life.",
     " Q38: Tap the words \"real Santa\" in the title. Both Santas below are fakes and cost a life.",
     " Q39: Tap the skate that is further left (right in Mirror mode) to move it forward: the big front skate first, then take turns until they reach the far edge. Tapping the skate that is ahead costs a life.",
     " Q40: Tap the snowballs to smash them before they hit the snowglobe. Eight come at random from the top and the sides, and each hit costs a life; after about 6 seconds you move on.",
@@ -57,5 +63,41 @@ const std::array<std::string, 46> answersText = {
     " Q44: Tap all eight windows quickly, so that they're all dark at the same time. Each light comes back on 1.2 seconds after you tap it.",
     " Q45: Tap the reindeer's nose to turn it into Rudolph, then drag all three carrots onto Rudolph. A carrot dropped anywhere else, or before Rudolph appears, costs a life.",
 };
+
+struct Motion {
+  const char* mark;
+  const char* onDevice;  // a phone or a tablet, shaken and turned for real
+  const char* onKeys;    // a desktop: the keys that stand in for the motions
+};
+constexpr Motion kMotions[] = {
+    {"{Shake}", "Shake your device", "Press S (shake)"},
+    {"{shake}", "shake your device", "press S (shake)"},
+    {"{Turn}", "Turn your device upside down", "Press U (turn it upside down)"},
+};
+
+std::array<std::string, 46> toldFor(Motions motions) {
+  std::array<std::string, 46> told;
+  for (size_t n = 0; n < kAnswers.size(); ++n) {
+    std::string text = kAnswers[n];
+    for (const Motion& m : kMotions) {
+      const std::string words = motions == Motions::Device ? m.onDevice : m.onKeys;
+      for (size_t at = text.find(m.mark); at != std::string::npos; at = text.find(m.mark, at + words.size()))
+        text.replace(at, std::char_traits<char>::length(m.mark), words);
+    }
+    told[n] = std::move(text);
+  }
+  return told;
+}
+
+}  // namespace
+
+const std::array<std::string, 46>& answersText(Motions motions) {
+  static const std::array<std::string, 46> onDevice = toldFor(Motions::Device), onKeys = toldFor(Motions::Keys);
+  return motions == Motions::Device ? onDevice : onKeys;
+}
+
+const std::array<std::string, 46>& answersText() {
+  return answersText(eng::platform::hasMotionSensor() ? Motions::Device : Motions::Keys);
+}
 
 }  // namespace answersList

@@ -10,21 +10,43 @@
 
 namespace {
 
-using answersList::answersText;
+using answersList::Motions;
 
 std::string prefixOf(int n) { return " Q" + std::to_string(n) + ": "; }
+
+// One answer as one kind of device tells it: a phone or tablet shakes and turns, a desktop presses keys.
+struct Told {
+  int n;
+  Motions motions;
+  const std::string& text;
+  std::string where() const {
+    return "Question " + std::to_string(n) + (motions == Motions::Device ? " on a device" : " on the keys");
+  }
+};
+
+// Entries 1 to 45, told both ways.
+std::vector<Told> everyAnswer() {
+  std::vector<Told> all;
+  for (Motions m : {Motions::Device, Motions::Keys})
+    for (int n = 1; n <= 45; ++n) all.push_back({n, m, answersList::answersText(m)[static_cast<size_t>(n)]});
+  return all;
+}
 
 int sentenceEnds(const std::string& text) {
   return static_cast<int>(std::count_if(text.begin(), text.end(),
                                         [](char c) { return c == '.' || c == '!' || c == '?'; }));
 }
 
-TEST(AnswersList, EntryZeroIsEmpty) { EXPECT_TRUE(answersText[0].empty()); }
+TEST(AnswersList, EntryZeroIsEmpty) {
+  EXPECT_TRUE(answersList::answersText(Motions::Device)[0].empty());
+  EXPECT_TRUE(answersList::answersText(Motions::Keys)[0].empty());
+}
 
 TEST(AnswersList, EveryEntryStartsWithItsOwnNumberAndEndsWithAFullStop) {
-  for (int n = 1; n <= 45; ++n) {
-    const std::string& text = answersText[n];
-    SCOPED_TRACE("Question " + std::to_string(n));
+  for (const Told& told : everyAnswer()) {
+    const int n = told.n;
+    const std::string& text = told.text;
+    SCOPED_TRACE(told.where());
     EXPECT_EQ(text.rfind(prefixOf(n), 0), 0u) << text;
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '.') << text;
@@ -33,9 +55,10 @@ TEST(AnswersList, EveryEntryStartsWithItsOwnNumberAndEndsWithAFullStop) {
 
 // The sheet is read on a phone in a narrow column: short entries, the snowman walk-through excepted.
 TEST(AnswersList, EntriesStayShortExceptTheSnowmanWalkThrough) {
-  for (int n = 1; n <= 45; ++n) {
-    const std::string& text = answersText[n];
-    SCOPED_TRACE("Question " + std::to_string(n));
+  for (const Told& told : everyAnswer()) {
+    const int n = told.n;
+    const std::string& text = told.text;
+    SCOPED_TRACE(told.where());
     if (n == 22) {
       EXPECT_EQ(sentenceEnds(text), 8) << text;
       EXPECT_GE(text.size(), 450u);
@@ -49,28 +72,31 @@ TEST(AnswersList, EntriesStayShortExceptTheSnowmanWalkThrough) {
   }
 }
 
-// A device motion is told in the player's terms, with the desktop key beside it, and only there.
-TEST(AnswersList, DeviceMotionsCarryTheirDesktopKey) {
-  const std::string shake = "[desktop: press S]";
-  const std::string upsideDown = "[desktop: press U to turn it upside down]";
+// A motion of the device is told in the words of the device the sheet is read on: shaking and turning it over
+// where it can be, the desktop's keys elsewhere; nothing else differs between the two.
+TEST(AnswersList, DeviceMotionsAreToldInTheWordsOfTheDevice) {
+  struct Words {
+    Motions motions;
+    std::vector<std::string> shake, turn, never;  // the shake's words, the turn's, words of the other device
+  };
+  const Words kWords[] = {
+      {Motions::Device, {"hake your device"}, {"Turn your device upside down"}, {"press", "Press", "desktop", "["}},
+      {Motions::Keys, {"ress S", "shake"}, {"Press U", "upside down"}, {"your device", "desktop", "["}},
+  };
   const std::set<int> shakes = {1, 23, 37};
   const std::set<int> turns = {10, 26};
-  for (int n = 1; n <= 45; ++n) {
-    const std::string& text = answersText[n];
-    SCOPED_TRACE("Question " + std::to_string(n));
-    const bool wantsShake = shakes.count(n) > 0;
-    const bool wantsTurn = turns.count(n) > 0;
-    EXPECT_EQ(text.find(shake) != std::string::npos, wantsShake) << text;
-    EXPECT_EQ(text.find(upsideDown) != std::string::npos, wantsTurn) << text;
-    if (wantsShake) {
-      EXPECT_NE(text.find("hake your device"), std::string::npos) << text;
+  for (const Told& told : everyAnswer()) {
+    SCOPED_TRACE(told.where());
+    const Words& w = told.motions == Motions::Device ? kWords[0] : kWords[1];
+    const std::string& text = told.text;
+    const auto has = [&text](const std::string& words) { return text.find(words) != std::string::npos; };
+    EXPECT_FALSE(has("{")) << text;
+    if (shakes.count(told.n) == 0 && turns.count(told.n) == 0) {
+      EXPECT_EQ(text, answersList::answersText(Motions::Device)[static_cast<size_t>(told.n)]);
+      continue;
     }
-    if (wantsTurn) {
-      EXPECT_NE(text.find("Turn your device upside down"), std::string::npos) << text;
-    }
-    if (!wantsShake && !wantsTurn) {
-      EXPECT_EQ(text.find("[desktop"), std::string::npos) << text;
-    }
+    for (const std::string& words : shakes.count(told.n) ? w.shake : w.turn) EXPECT_TRUE(has(words)) << text;
+    for (const std::string& words : w.never) EXPECT_FALSE(has(words)) << text;
   }
 }
 
@@ -78,9 +104,10 @@ TEST(AnswersList, DeviceMotionsCarryTheirDesktopKey) {
 TEST(AnswersList, EveryLeftOrRightSaysWhereItIsInAMirrorRun) {
   const std::regex side(R"(\b(left|right)\b)", std::regex::icase);
   const std::regex mirror(R"(Mirror mode|mirrored)");
-  for (int n = 1; n <= 45; ++n) {
-    const std::string& text = answersText[n];
-    SCOPED_TRACE("Question " + std::to_string(n));
+  for (const Told& told : everyAnswer()) {
+    const int n = told.n;
+    const std::string& text = told.text;
+    SCOPED_TRACE(told.where());
     if (std::regex_search(text, side)) {
       EXPECT_TRUE(std::regex_search(text, mirror)) << text;
     }
@@ -135,11 +162,14 @@ const std::vector<SpotCheck> kSpotChecks = {
 };
 
 TEST(AnswersList, KeyFactsAppearInTheirOwnEntriesInOrder) {
-  for (const SpotCheck& check : kSpotChecks) {
-    const std::string& text = answersText[check.question];
-    SCOPED_TRACE("Question " + std::to_string(check.question));
-    std::size_t from = prefixOf(check.question).size();
-    for (const std::string& fact : check.inOrder) {
+  for (const Told& told : everyAnswer()) {
+    const auto check = std::find_if(kSpotChecks.begin(), kSpotChecks.end(),
+                                    [&told](const SpotCheck& c) { return c.question == told.n; });
+    if (check == kSpotChecks.end()) continue;
+    const std::string& text = told.text;
+    SCOPED_TRACE(told.where());
+    std::size_t from = prefixOf(told.n).size();
+    for (const std::string& fact : check->inOrder) {
       const std::size_t at = text.find(fact, from);
       if (at == std::string::npos) {
         ADD_FAILURE() << "\"" << fact << "\" missing or out of order in: " << text;
@@ -152,7 +182,7 @@ TEST(AnswersList, KeyFactsAppearInTheirOwnEntriesInOrder) {
 
 // The snowman's parts go right side, then the middle, then left side: never the left before the right.
 TEST(AnswersList, SnowmanPartsGoFromRightToLeft) {
-  const std::string& text = answersText[22];
+  const std::string& text = answersList::answersText(Motions::Device)[22];
   const std::size_t right = text.find("glove on the right");
   const std::size_t middle = text.find("face and the hat");
   const std::size_t left = text.find("glove on the left");

@@ -79,11 +79,14 @@ TEST_F(AnswerSheet, ListsEveryAnswerInOrderEachBelowTheOneBefore) {
   eng::ui::ScrollView* page = openSheet("menu");
   ASSERT_EQ(page->content()->numChildren(), 45);
   EXPECT_FLOAT_EQ(entry(page, 1)->y, 6);  // just below the top of a page that starts below the back arrow
+  // A headless run has no motion sensor: the shakes and turns are told as the desktop's keys.
+  const auto& told = answersList::answersText(answersList::Motions::Keys);
+  EXPECT_EQ(entry(page, 1)->text(), told[1]);
   for (int n = 2; n <= 45; ++n) {
     SCOPED_TRACE(n);
     eng::Text* before = entry(page, n - 1);
     eng::Text* e = entry(page, n);
-    EXPECT_EQ(e->text(), answersList::answersText[static_cast<size_t>(n)]);
+    EXPECT_EQ(e->text(), told[static_cast<size_t>(n)]);
     EXPECT_FLOAT_EQ(e->y, before->y + before->height() + 20);
   }
   // Question 22's walk-through wraps over many lines and pushes the rest down by all of them.
@@ -189,7 +192,7 @@ TEST_F(AnswerButton, ACompletedVideoShowsTheAnswerOfTheQuestionOnScreen) {
   run("wait 100");
   d = dump();
   ASSERT_TRUE(hasAlert(d, "Answer"));
-  EXPECT_EQ(d["alerts"].back()["message"], answersList::answersText[5]);
+  EXPECT_EQ(d["alerts"].back()["message"], answersList::answersText(answersList::Motions::Keys)[5]);
   EXPECT_EQ(d["lives"], 10);
   EXPECT_EQ(d["scene"], "Question5");
 }
