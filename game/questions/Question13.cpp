@@ -12,8 +12,10 @@ constexpr float kNailW = 28, kNailH = 59;
 constexpr float kNailTurn = -90;     // lying on its side, head to the right
 constexpr float kNailOutside = 10;   // its centre this far beyond the left edge: the head sticks out
 constexpr float kHeadW = 16, kHeadH = 17;
+constexpr float kHeadAlong = 23.75f;     // the drawn head's middle, from the nail's middle along its length
 constexpr float kHangBelowHead = 31.5f;  // the wreath's top edge 10 units above the head
 constexpr int kSlideBackMs = 100;
+constexpr int kFallMs = 450;
 constexpr int kHangMs = 1500;
 
 }  // namespace
@@ -35,37 +37,56 @@ class Question13 : public QuestionScene {
     wreath_->y = door_->y;
     wreath_->ext<HomeState>() = {.originalX = wreath_->x, .originalY = wreath_->y};
     addPlainDrag(wreath_, [this](eng::DisplayObject&) { onWreathDropped(); });
-    // Picked up, the wreath comes to the front.
-    const eng::TouchHandler drag = wreath_->touchHandler();
-    wreath_->setTouchHandler([this, drag](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) wreath_->toFront();
-      return drag(t);
-    });
+    onPickUp(wreath_, [this] { wreath_->toFront(); });
 
     nail_ = eng::newImage(view, "WreathNail.png", kNailW, kNailH);
     nail_->rotation = kNailTurn;
     nail_->x = minVisibleX - kNailOutside;
     nail_->y = nailY;
     addPlainDrag(nail_, [this](eng::DisplayObject&) { onNailDropped(); });
+    onPickUp(nail_, [this] { eng::cancelTransitions(nail_); });  // caught as it falls
 
     title->toFront();
     finishFrame();
   }
 
  private:
-  // On the upper door the nail goes in and only its head shows; anywhere else it stays where it was dropped. It
-  // goes in where its head will show, at its centre: the whole zone lies on the drawn door, so a nail whose end
-  // merely touches the zone from beside the door stays out, and the wreath never hangs beside the door.
+  // Runs `first` as a touch begins on the object, before its drag takes the touch.
+  static void onPickUp(eng::DisplayObject* obj, std::function<void()> first) {
+    const eng::TouchHandler drag = obj->touchHandler();
+    obj->setTouchHandler([first = std::move(first), drag](const eng::Touch& t) {
+      if (t.phase == eng::Phase::Began) first();
+      return drag(t);
+    });
+  }
+
+  // The nail's head as the player sees it, in content units: what decides where the nail goes in, and where the
+  // head then shows.
+  eng::Point headOnScreen() const { return nail_->localToContent({0, kHeadAlong}); }
+
+  static bool inside(const eng::Bounds& b, eng::Point p) {
+    return p.x >= b.xMin && p.x <= b.xMax && p.y >= b.yMin && p.y <= b.yMax;
+  }
+
+  // With its head on the upper door the nail goes in, and only its head shows, just where it was. With its head
+  // elsewhere on the door it does not hold: it drops to the foot of the door. Anywhere else it stays where it was
+  // let go. The whole zone lies on the drawn door, so the wreath never hangs beside the door.
   void onNailDropped() {
-    const eng::Bounds zone = zone_->contentBounds();
-    const eng::Bounds nail = nail_->contentBounds();
-    if (nail.centerX() < zone.xMin || nail.centerX() > zone.xMax || nail.centerY() < zone.yMin ||
-        nail.centerY() > zone.yMax)
-      return;
+    const eng::Point head = headOnScreen();
+    if (inside(zone_->contentBounds(), head)) {
+      driveIn(view->contentToLocal(head));
+    } else if (inside(door_->contentBounds(), head)) {
+      const float foot = door_->y + kDoorH / 2 - kNailW / 2;  // lying on its side, on the doorstep
+      if (nail_->y < foot)
+        eng::transitionTo(nail_, {.time = kFallMs, .easing = eng::Easing::OutBounce, .y = foot});
+    }
+  }
+
+  void driveIn(eng::Point at) {
     nail_->clearTouchHandler();
     head_ = eng::newImage(view, "WreathNailHead.png", kHeadW, kHeadH);
-    head_->x = nail_->x;
-    head_->y = nail_->y;
+    head_->x = at.x;
+    head_->y = at.y;
     nail_->alpha = 0;
     playSound("click");
     helperfunctions::showObjectFlash(head_);

@@ -392,6 +392,17 @@ class Wreath : public QuestionsElevenToFifteen {
     return at(std::max(b.xMin, minVisibleX) + 8, n["y"]);
   }
   void dragNailTo(float x, float y) { game.run("drag " + nailGrip() + " " + at(x, y)); }
+  // Lets the nail go with its drawn head at (x, y): the head's middle lies 23.75 units from the nail's middle,
+  // towards the inside of the screen.
+  void dragNailHeadTo(float x, float y) { dragNailTo(x - (wantsMirrorMode ? -kHeadAlong : kHeadAlong), y); }
+  static constexpr float kHeadAlong = 23.75f;
+  // The nail picked up and held still at (x, y) before it is let go: where its head is drawn then, on screen.
+  eng::Point headHeldAt(float x, float y) {
+    game.run("down " + nailGrip() + "\nmove " + at(x, y) + "\nmove " + at(x, y));
+    const Box b = boxOf(nail());
+    const float fromEnd = 59.0f / 2 - kHeadAlong;
+    return {wantsMirrorMode ? b.xMin + fromEnd : b.xMax - fromEnd, (b.yMin + b.yMax) / 2};
+  }
   void dragWreathTo(float x, float y) {
     const json w = wreath();
     game.run("drag " + at(w["x"], w["y"]) + " " + at(x, y));
@@ -405,14 +416,17 @@ TEST_F(Wreath, TheNailOnTheDoorThenTheWreathOnTheNail) {
   EXPECT_EQ(n["w"], 59) << "lying on its side";
   EXPECT_NEAR(boxOf(n).xMax, minVisibleX + 19.5f, 0.01) << "only its end shows";
 
-  dragNailTo(kZoneX, 110);
+  // Held over the upper door, then let go: the head shows just where it was drawn on the nail.
+  const eng::Point held = headHeldAt(kZoneX - 10, 110);
+  EXPECT_NEAR(held.x, kZoneX - 10 + kHeadAlong, 0.5);
+  game.run("up " + at(kZoneX - 10, 110));
   json d = dump();
   EXPECT_TRUE(heard(d, "click"));
   EXPECT_TRUE(objectShowing(d, "WreathNail.png").is_null()) << "driven in, only the head shows";
   const json h = objectShowing(d, "WreathNailHead.png");
   ASSERT_FALSE(h.is_null());
-  EXPECT_NEAR(h["x"].get<float>(), kZoneX, 0.5);
-  EXPECT_NEAR(h["y"].get<float>(), 110, 0.5);
+  EXPECT_NEAR(h["x"].get<float>(), held.x, 0.5);
+  EXPECT_NEAR(h["y"].get<float>(), held.y, 0.5);
 
   dragWreathTo(kZoneX, 125);
   d = dump();
@@ -437,8 +451,11 @@ TEST_F(Wreath, InAMirrorRunTheNailPokesInFromTheRight) {
   startMirrorRunAt("Question13");
   const json n = nail();
   EXPECT_NEAR(boxOf(n).xMin, maxVisibleX - 19.5f, 0.01);
-  dragNailTo(WIDTH - kZoneX, 110);
+  const eng::Point held = headHeldAt(WIDTH - kZoneX + 10, 110);
+  EXPECT_NEAR(held.x, WIDTH - kZoneX + 10 - kHeadAlong, 0.5) << "its head on its left";
+  game.run("up " + at(WIDTH - kZoneX + 10, 110));
   ASSERT_FALSE(head().is_null());
+  EXPECT_NEAR(head()["x"].get<float>(), held.x, 0.5);
   dragWreathTo(WIDTH - kZoneX, 125);
   game.run("wait 1550");
   const json d = dump();
@@ -476,9 +493,10 @@ TEST_F(Wreath, DropsThatCostNothing) {
   // The wreath beside the door.
   dragWreathTo(400, 200);
   EXPECT_EQ(wreath()["x"], 400) << "it stays where it was dropped";
-  // The nail on the lower door, then in the open: it stays each time.
-  dragNailTo(240, 262);
-  EXPECT_EQ(nail()["y"], 262);
+  // The nail on the lower door falls to the doorstep; in the open it stays where it was let go.
+  dragNailHeadTo(240, 240);
+  game.run("wait 500");
+  EXPECT_EQ(nail()["y"], 180 + 221 / 2.0 - 14);
   EXPECT_TRUE(head().is_null());
   dragNailTo(90, 200);
   EXPECT_EQ(nail()["x"], 90);
@@ -527,21 +545,26 @@ TEST_F(Wreath, TheNailLiesAtANewHeightAtEveryEntryAlsoAfterAContinue) {
   EXPECT_GE(heights.size(), 3u);
 }
 
-// The nail goes in where its head will show, and only on the door: the zone's every corner lies on the drawn
-// door, and a nail that only reaches the zone with its end, its middle beside the door, stays out.
-TEST_F(Wreath, TheNailGoesInOnlyWhereTheDoorIsDrawn) {
+// The nail goes in where the player sees its head, and only on the door: the zone's every corner lies on the
+// drawn door. A head on the rest of the door does not hold, and the nail visibly drops to the doorstep; one beside
+// the door stays where it was let go. Either costs nothing.
+TEST_F(Wreath, TheNailGoesInWhereItsHeadIsOnlyWhereTheDoorIsDrawn) {
+  enum Outcome { In, Falls, Stays };
   struct Case {
-    float x, y;
-    bool drivenIn;
+    float x, y;  // the head's middle when let go
+    Outcome outcome;
   };
   const Case cases[] = {
-      {160, 125, false},  // its right end over the zone's left edge (185), its middle beside the door (174)
-      {320, 125, false},  // its left end over the zone's right edge (295), beside the door (306)
-      {240, 188, false},  // its upper side over the zone's bottom edge (175), low on the door
-      {186, 76, true},    // the zone's corners
-      {294, 76, true},
-      {186, 174, true},
-      {294, 174, true},
+      {186, 76, In},  // the zone's corners
+      {294, 76, In},
+      {186, 174, In},
+      {294, 174, In},
+      {200, 120, In},      // on the upper panel, the nail's middle over the frame
+      {180, 125, Falls},   // on the frame, beside the zone
+      {300, 125, Falls},
+      {240, 200, Falls},   // low on the door
+      {150, 125, Stays},   // beside the door, though the nail's end reaches over it
+      {240, 50, Stays},    // above the door
   };
   // The door picture, 132 x 221, at (240, 180): where it is opaque, the door is drawn.
   SDL_Surface* door = IMG_Load(eng::platform::assetPath("WreathDoor.png").c_str());
@@ -555,21 +578,48 @@ TEST_F(Wreath, TheNailGoesInOnlyWhereTheDoorIsDrawn) {
     const auto* row = static_cast<const uint8_t*>(rgba->pixels) + py * rgba->pitch;
     return row[px * 4 + 3] > 200;
   };
+  constexpr float kDoorstep = 180 + 221 / 2.0f - 14;  // lying on its side at the door's foot
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "nail let go at " << c.x << ", " << c.y);
+    SCOPED_TRACE(testing::Message() << "the nail's head let go at " << c.x << ", " << c.y);
     startRunAt("Question13");
-    dragNailTo(c.x, c.y);
-    const json d = dump();
+    dragNailHeadTo(c.x, c.y);
+    json d = dump();
     const json h = objectShowing(d, "WreathNailHead.png");
-    EXPECT_EQ(!h.is_null(), c.drivenIn);
-    EXPECT_EQ(heard(d, "click"), c.drivenIn);
-    if (h.is_null()) {
-      EXPECT_NEAR(nail()["x"].get<float>(), c.x, 0.01) << "it stays where it was dropped";
+    EXPECT_EQ(!h.is_null(), c.outcome == In);
+    EXPECT_EQ(heard(d, "click"), c.outcome == In);
+    if (c.outcome == In) {
+      EXPECT_NEAR(h["x"].get<float>(), c.x, 0.01);
+      EXPECT_NEAR(h["y"].get<float>(), c.y, 0.01);
+      EXPECT_TRUE(drawnAt(h["x"], h["y"])) << "the head shows on the door";
       continue;
     }
-    EXPECT_TRUE(drawnAt(h["x"], h["y"])) << "the head shows on the door";
+    const float letGoX = c.x - kHeadAlong;
+    EXPECT_NEAR(nail()["x"].get<float>(), letGoX, 0.01);
+    EXPECT_NEAR(nail()["y"].get<float>(), c.y, 0.01) << "let go where it was";
+    game.run("wait 150");
+    if (c.outcome == Falls) EXPECT_GT(nail()["y"].get<float>(), c.y + 5) << "on its way down";
+    game.run("wait 400");
+    d = dump();
+    EXPECT_NEAR(objectShowing(d, "WreathNail.png")["y"].get<float>(), c.outcome == Falls ? kDoorstep : c.y, 0.01);
+    EXPECT_NEAR(objectShowing(d, "WreathNail.png")["x"].get<float>(), letGoX, 0.01);
+    EXPECT_EQ(d["lives"], 10);
   }
   SDL_FreeSurface(rgba);
+}
+
+// A nail caught as it falls stays in the hand, and from there it still goes in.
+TEST_F(Wreath, AFallingNailCanBeCaughtAndDrivenIn) {
+  startRunAt("Question13");
+  dragNailHeadTo(240, 200);
+  game.run("wait 100");
+  const json falling = nail();
+  game.run("down " + at(falling) + "\nwait 500");
+  EXPECT_NEAR(nail()["y"].get<float>(), falling["y"].get<float>(), 0.01) << "held, it falls no further";
+  game.run("move " + at(240 - kHeadAlong, 100) + "\nup " + at(240 - kHeadAlong, 100));
+  const json h = head();
+  ASSERT_FALSE(h.is_null());
+  EXPECT_NEAR(h["x"].get<float>(), 240, 0.01);
+  EXPECT_NEAR(h["y"].get<float>(), 100, 0.01);
 }
 
 // ---------------- Question 14 ----------------
