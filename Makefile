@@ -31,7 +31,8 @@ install: build-release
 	DESTDIR="$(DESTDIR)" cmake --install build/release
 
 # The Debian package, built by dpkg-buildpackage and debhelper (debian/) from a copy of the sources in build/deb,
-# checked with lintian, and copied into build/: install it with `apt install ./build/zorbic-christmas_*.deb`.
+# checked with lintian, its desktop entry and metainfo validated, and copied into build/: install it with
+# `apt install ./build/zorbic-christmas_*.deb`.
 deb:
 	@./scripts/install-deps deb
 	rm -rf build/deb build/zorbic-christmas_*.deb
@@ -39,6 +40,9 @@ deb:
 	tar -c --exclude=./build --exclude=./.git . | tar -x -C build/deb/src
 	cd build/deb/src && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
 	lintian --fail-on error --info build/deb/zorbic-christmas_*.changes
+	dpkg-deb -x build/deb/zorbic-christmas_*.deb build/deb/unpacked
+	desktop-file-validate build/deb/unpacked/usr/share/applications/*.desktop
+	appstreamcli validate --no-net build/deb/unpacked/usr/share/metainfo/*.metainfo.xml
 	cp build/deb/zorbic-christmas_*.deb build/
 
 build-test:
