@@ -1,13 +1,14 @@
 // make install's tree, installed with DESTDIR into a temporary folder outside the build tree: laid out as a Debian
 // game, its desktop entry and metainfo valid, and the installed program playing headless to the menu with the
 // pictures installed beside it, wherever the tree is unpacked. A program outside its build tree never looks into
-// the build's folders, so the pictures on its screenshot can only be the installed ones: taking one of them away
-// must change the picture.
+// the build's folders, so the pictures and settings it shows can only be the installed ones: taking a picture
+// away, or changing a setting, in the installed tree must change its screenshot.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -110,27 +111,38 @@ TEST(Install, TheInstalledTreeIsADebianGameThatPlaysWhereverItIsUnpacked) {
   ASSERT_EQ(built.run.status, 0) << built.run.err;
   ASSERT_FALSE(built.shot.empty()) << built.run.err;
 
-  // Unpacked elsewhere: the whole tree moved to another folder.
-  const fs::path moved = folder / "elsewhere";
-  fs::rename(destdir, moved);
-  const fs::path movedProgram = moved / fs::path(ZORBIC_INSTALL_PREFIX).relative_path() / "games/zorbic";
-  const fs::path movedAssets = moved / fs::path(ZORBIC_INSTALL_PREFIX).relative_path() / "share/games/zorbic/assets";
-
+  // Unpacked elsewhere: each case a copy of the whole tree in another folder, changed as the case says. A change
+  // to what is installed shows on the screen only if the program reads what is installed.
+  const fs::path under = fs::path(ZORBIC_INSTALL_PREFIX).relative_path() / "share/games/zorbic";
   struct Case {
     const char* name;
-    const char* removedPicture;  // taken out of the installed assets first (each @ density)
+    std::function<void(const fs::path& data)> change;
     bool sameAsBuild;
   };
   const Case cases[] = {
-      {"unpacked in another folder", nullptr, true},
-      {"without its installed background", "Background", false},
+      {"unpacked in another folder", [](const fs::path&) {}, true},
+      {"without its installed background",
+       [](const fs::path& data) {
+         for (const char* file : {"Background.png", "Background@2x.png", "Background@4x.png"})
+           fs::remove(data / "assets" / file);
+       },
+       false},
+      {"with its installed settings promoting another clip",
+       [](const fs::path& data) {
+         const fs::path settings = data / "config/promotion.json";
+         json promotion = json::parse(readWhole(settings));
+         promotion["video"]["clip"] = "RewardedClip";
+         std::ofstream(settings) << promotion.dump();
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.removedPicture != nullptr)
-      for (const char* suffix : {".png", "@2x.png", "@4x.png"}) fs::remove(movedAssets / (c.removedPicture + std::string(suffix)));
-    testsupport::TempFolder run{"zorbic-install-run"};
-    const Played p = playToTheMenu(movedProgram, run.path());
+    testsupport::TempFolder elsewhere{"zorbic-install-elsewhere"};
+    fs::copy(destdir, elsewhere / "tree", fs::copy_options::recursive);
+    c.change(elsewhere / "tree" / under);
+    const fs::path copied = elsewhere / "tree" / fs::path(ZORBIC_INSTALL_PREFIX).relative_path() / "games/zorbic";
+    const Played p = playToTheMenu(copied, elsewhere.path());
     ASSERT_EQ(p.run.status, 0) << p.run.err;
     ASSERT_FALSE(p.dump.is_discarded()) << p.run.out << p.run.err;
     EXPECT_EQ(p.dump["scene"], "menu");
