@@ -4,11 +4,11 @@
 "use strict";
 
 (function () {
-  // The build stamps its version on this script's address; every file of the build is asked for with it, so a page
-  // never mixes the files of two builds.
-  const self = document.currentScript;
-  const build = self ? new URL(self.src).searchParams.get("v") || "" : "";
-  const versioned = (file) => (build ? file + "?v=" + encodeURIComponent(build) : file);
+  // Written by the build: every file's version, a hash of its content. A file is asked for by name and version, so
+  // a page never mixes the files of two builds, and a file that did not change keeps its address (and stays in the
+  // browser's caches) from one build to the next.
+  const VERSIONS = {};
+  const versioned = (file) => (VERSIONS[file] ? file + "?v=" + VERSIONS[file] : file);
 
   const canvas = document.getElementById("canvas");
   // A long press must not open the browser's menu over the game, nor a pinch zoom the page.
@@ -32,14 +32,15 @@
     navigator.storage.persist().catch(() => {});
   }
 
-  // After the first visit the service worker serves the whole game, so it plays with no network. Every visit
-  // asks the server for the worker again, so a new build is seen at once (and kept in place of the old one).
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js")
-        .then((registration) => registration.active && registration.update())
-        .catch(() => {});
-    });
+  // After the first visit the service worker serves the whole game, so it plays with no network. It is registered
+  // once the game has started, when the page has fetched every file it needs: the worker then takes them from the
+  // browser's HTTP cache instead of downloading them a second time. Every visit asks the server for the worker
+  // again, so a new build is seen at once (and kept in place of the old one).
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js")
+      .then((registration) => registration.active && registration.update())
+      .catch(() => {});
   }
 
   window.Module = Object.assign(window.Module || {}, {
@@ -48,6 +49,8 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   });
+  const postRun = window.Module.postRun;
+  window.Module.postRun = [].concat(postRun || [], keepOfflineCopy);
 
   // The asset package's loader first (it registers the download the game waits for), then the game: both are
   // fetched at once and run in this order.

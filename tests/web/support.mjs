@@ -3,7 +3,7 @@
 // protocol in the page, and pixels of a screenshot in content units.
 import { before, after } from "node:test";
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, rmSync, existsSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -45,11 +45,12 @@ export function requireSite() {
   }
 }
 
-// The site served by scripts/serve-web on 127.0.0.1 at a port the system picks; stop() ends that server.
-export async function startServer(dir = site, port = 0) {
-  const child = spawn("python3", [path.join(repo, "scripts", "serve-web"), dir, "--port", String(port)], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
+// The site served by scripts/serve-web on 127.0.0.1 at a port the system picks; stop() ends that server. With a
+// log file, requests() gives every request the server answered so far: { method, path, query, status, bytes }.
+export async function startServer(dir = site, port = 0, { log } = {}) {
+  const args = [path.join(repo, "scripts", "serve-web"), dir, "--port", String(port)];
+  if (log) args.push("--log", log);
+  const child = spawn("python3", args, { stdio: ["ignore", "pipe", "inherit"] });
   const url = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("serve-web did not start")), 10000);
@@ -66,6 +67,14 @@ export async function startServer(dir = site, port = 0) {
   return {
     url,
     port: Number(new URL(url).port),
+    requests() {
+      if (!log || !existsSync(log)) return [];
+      return readFileSync(log, "utf8").split("\n").filter(Boolean).map((line) => {
+        const [method, address, status, bytes] = line.split(" ");
+        const where = new URL(address, url);
+        return { method, path: where.pathname, query: where.search, status: Number(status), bytes: Number(bytes) };
+      });
+    },
     async stop() {
       if (child.exitCode !== null || child.signalCode !== null) return;
       const ended = new Promise((resolve) => child.once("exit", resolve));
