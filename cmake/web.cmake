@@ -74,8 +74,9 @@ target_link_options(zorbic PRIVATE
   # SDL's audio calls two helpers of emscripten's that it does not ask for itself.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PLATFORM_SOURCE}/web_library_funcs.json
   -lidbfs.js
+  --js-library ${PLATFORM_SOURCE}/web_library.js
   --pre-js ${PLATFORM_SOURCE}/web_page.js)
-set_property(TARGET zorbic APPEND PROPERTY LINK_DEPENDS ${PLATFORM_SOURCE}/web_page.js)
+set_property(TARGET zorbic APPEND PROPERTY LINK_DEPENDS ${PLATFORM_SOURCE}/web_page.js ${PLATFORM_SOURCE}/web_library.js)
 set_target_properties(zorbic PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZORBIC_WEB_OUT})
 
 # The preloaded package: the assets the web edition carries (tools/web-assets chooses and shrinks them) under

@@ -47,6 +47,7 @@ constexpr const char* kDocuments = "/documents";
 
 struct Page {
   bool protocol = false;  // opened with ?protocol: the commands move the clock
+  bool soundStarted = false;
   double lastFrameMs = 0;
   FrameClock clock;
   int commandLines = 0;
@@ -120,13 +121,20 @@ void frame() {
   }
   for (int steps = gPage.clock.stepsFor(elapsed); steps > 0; --steps) impl::stepOnce();
   drawFrame();
+  if (!gPage.soundStarted) {
+    // Now the sound device, as a desktop window opens it once its first frame is shown: the effects loaded at
+    // start-up and the music asked for wait for it (and the page's first gesture lets it play). The time it takes
+    // is not the game's: no steps are owed for it.
+    gPage.soundStarted = true;
+    audio::init();
+    gPage.lastFrameMs = emscripten_get_now();
+  }
 }
 
-// SDL on the page's canvas, and the sound (which waits for the player's first gesture in the page itself). Driven
-// by the protocol, the canvas gets its renderer with the first screenshot, as the headless runner does.
+// SDL on the page's canvas; the sound opens after the first frame (see frame()). Driven by the protocol, the canvas
+// gets its renderer with the first screenshot, as the headless runner does.
 bool setUpPage(const Options& o) {
   if (!impl::startSdl({.offscreen = false, .sensors = !o.virtualClock})) return false;
-  audio::init();
   if (!impl::openWindow(o, o.window)) return false;
   if (o.window && !impl::createRenderer()) return false;
   impl::updateScreenPixels(impl::ScreenChange::Launch);

@@ -59,7 +59,7 @@ test("on a desktop the page loads with no error, fetches nothing from elsewhere 
   });
 
 test("on a phone a touch answers the sound prompt and reaches the menu; the canvas follows the window and " +
-  "the screen's density; held upright the phone asks to be turned", async () => {
+  "the screen's density up to the pictures' own; held upright the phone asks to be turned", async () => {
   const browser = await openBrowser({
     viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
@@ -68,14 +68,15 @@ test("on a phone a touch answers the sound prompt and reaches the menu; the canv
     const problems = watch(page);
     await page.goto(served.server.url);
     await waitForPicture(page, soundPrompt, "the sound prompt");
-    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [844 * 3, 390 * 3]);
+    // Backed at 2x, the densest pictures the page carries, on this 3x phone.
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [844 * 2, 390 * 2]);
 
     await touch(page, 240, 232);  // "No"
     await waitForPicture(page, mainMenu, "the main menu");
 
-    // The whole of the canvas is the window, at the device's pixels, however the window changes.
+    // The whole of the canvas is the window, at that density, however the window changes.
     await page.setViewportSize({ width: 700, height: 500 });
-    await page.waitForFunction(() => canvas.width === 2100 && canvas.height === 1500, null, { timeout: 5000 });
+    await page.waitForFunction(() => canvas.width === 1400 && canvas.height === 1000, null, { timeout: 5000 });
     await waitForPicture(page, mainMenu, "the main menu, letterboxed in the new window");
     const box = await page.evaluate(() => {
       const r = canvas.getBoundingClientRect();
