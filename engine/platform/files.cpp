@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -207,16 +208,49 @@ bool writeAll(int fd, const std::string& content) {
 
 std::string errorText() { return std::strerror(errno); }
 
-// A new copy under a temporary name beside the old one, flushed, then renamed over it: a crash at any moment
-// leaves either the old file or the new one whole. The rename replaces whatever entry is there (a link is
-// replaced, never written through); a folder in the way makes the write fail. Touches nothing but the file system
-// (the writer thread runs it), and says why it failed, or nothing. Unflushed, the rename follows the write without
-// waiting for the disk (the content is one the game would make again).
+// The temporary name of a replacement of `path` made by this process: no other process (a second copy the lock
+// did not stop, or a tool of the player's) can pick the same one and race the write.
+std::string temporaryName(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+
+// Whether a name is one temporaryName makes, of whatever process: "<name>.<digits>.tmp".
+bool isTemporaryName(const std::string& name) {
+  constexpr std::string_view suffix = ".tmp";
+  if (name.size() <= suffix.size() || !name.ends_with(suffix)) return false;
+  const std::string stem = name.substr(0, name.size() - suffix.size());
+  const size_t dot = stem.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == stem.size()) return false;
+  return stem.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+}
+
+// After a rename, the folder's own entry for the file reaches the disk only when the folder is flushed: without
+// that, a power cut right after the write can bring the old file back. A file system that cannot flush a folder
+// (EINVAL) keeps its entries some other way.
+std::string flushFolderOf(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  (void)path;  // the page's folder lives in memory; its lasting copy is the browser's store
+  return {};
+#else
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "flushing its folder: " + errorText();
+  std::string why;
+  if (::fsync(fd) != 0 && errno != EINVAL) why = "flushing its folder: " + errorText();
+  ::close(fd);
+  return why;
+#endif
+}
+
+// A new copy under a temporary name beside the old one, flushed, then renamed over it, then the folder flushed: a
+// crash at any moment leaves either the old file or the new one whole. The rename replaces whatever entry is
+// there (a link is replaced, never written through); a folder in the way makes the write fail. Touches nothing but
+// the file system (the writer thread runs it), and says why it failed, or nothing. Unflushed, the rename follows
+// the write without waiting for the disk (the content is one the game would make again).
 std::string replaceFile(const std::string& path, const std::string& content, bool flush = true) {
   if (entryAt(path) == Entry::Folder) return "a folder is in its place";
-  const std::string tmp = path + ".tmp";
-  // Whatever an earlier write left under the temporary name goes first; O_EXCL then makes sure the file written
-  // is the one just made, and no pipe or link that appeared in the meantime.
+  const std::string tmp = temporaryName(path);
+  // Whatever an earlier write of this process left under the temporary name goes first; O_EXCL then makes sure
+  // the file written is the one just made, and no pipe or link that appeared in the meantime.
   ::unlink(tmp.c_str());
   const int fd = openPlainFile(tmp, O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) return "its temporary file " + tmp + " cannot be made: " + errorText();
@@ -226,6 +260,7 @@ std::string replaceFile(const std::string& path, const std::string& content, boo
   if (::close(fd) != 0 && ok) ok = false, why = "closing: " + errorText();
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, why = "renaming: " + errorText();
   if (!ok) ::unlink(tmp.c_str());
+  if (ok && flush) why = flushFolderOf(path);
   return why;
 }
 
@@ -361,6 +396,14 @@ void finishDocumentWrites() {
 #ifndef __EMSCRIPTEN__
   writer().finish();
 #endif
+}
+
+void impl::removeStaleTemporaryFiles(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (isTemporaryName(name) && entryAt(it->path().string()) == Entry::File) ::unlink(it->path().c_str());
+  }
 }
 
 void impl::startDocumentWriter() {

@@ -1,6 +1,7 @@
-// What the two backends of a native build share: the run() that picks the desktop window or the headless runner,
-// the signals that end either as a close does, SDL closed at the end, and the system's own answers (the
-// libraries kept loaded, the address handler, the accelerometers). The browser's are in web.cpp.
+// What the two backends of a native build share: the run() that holds the documents folder and picks the desktop
+// window or the headless runner, the signals that end either as a close does, SDL closed at the end, and the
+// system's own answers (the libraries kept loaded, the address handler, the accelerometers). The browser's are in
+// web.cpp.
 
 #include <SDL.h>
 
@@ -74,6 +75,13 @@ void documentChanged(const std::string&) {}  // the file itself is the lasting c
 }  // namespace impl
 
 int run(const Options& o, const std::function<void()>& startup) {
+  impl::resetRunState(o);  // the documents folder follows the options
+  // Held until the backend has made its last write of the save and returned.
+  const impl::DocumentsFolderLock folderLock;
+  if (folderLock.alreadyOpen()) {
+    impl::state().options = Options{};
+    return kAlreadyOpenStatus;
+  }
   return o.window ? impl::runDesktop(o, startup) : impl::runHeadless(o, startup);
 }
 

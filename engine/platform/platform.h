@@ -38,7 +38,9 @@ Options parseOptions(int argc, char** argv);
 // Runs the game on the backend the build and the options choose (a desktop window, the headless runner with SDL's
 // offscreen driver, or a browser page): sets SDL up, calls `startup` once, then runs the loop until the
 // application exits. On the virtual clock time moves only by the protocol's commands.
+// A second copy started on a documents folder that a running copy holds does not start: run() returns this status.
 int run(const Options& options, const std::function<void()>& startup);
+inline constexpr int kAlreadyOpenStatus = 75;
 const Options& options();
 // Whether the protocol's commands alone move the game's time (the headless runner, a page opened with ?protocol).
 // Such a run plays no sound, has no motion sensor, opens no address outside the game and ends no video by itself.

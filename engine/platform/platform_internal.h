@@ -155,6 +155,26 @@ bool readFile(const std::string& path, std::string& out);
 void startDocumentWriter();
 void stopDocumentWriter();
 
+// One game per documents folder (folder_lock.cpp): a desktop or headless run holds a lock on a file in the folder
+// from before its start-up to its end. When another copy holds it, this one is told so (a line on standard error,
+// and a message box in a window) and must not start: alreadyOpen(). A folder that cannot be locked at all plays on
+// unlocked, as said once on standard error.
+class DocumentsFolderLock {
+ public:
+  DocumentsFolderLock();
+  ~DocumentsFolderLock();
+  DocumentsFolderLock(const DocumentsFolderLock&) = delete;
+  DocumentsFolderLock& operator=(const DocumentsFolderLock&) = delete;
+  bool alreadyOpen() const { return alreadyOpen_; }
+
+ private:
+  int fd_ = -1;
+  bool alreadyOpen_ = false;
+};
+// Removes what writes cut short by a copy that died left under their temporary names (only plain files of the
+// names this game makes). Only for the folder's lock holder: no other copy can be writing them.
+void removeStaleTemporaryFiles(const std::string& folder);
+
 // Numbers in the dump: integers without decimals, others with up to 2 decimals.
 std::string formatNumber(double v);
 

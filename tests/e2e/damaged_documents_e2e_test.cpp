@@ -37,8 +37,9 @@ const Table kEarlier{{"DummyEntry", std::string("1")}, {"AppLaunchCount", 2LL}, 
 const std::string kOldEvent = "{\"event\":\"Themes_Banner_Tap\",\"params\":{\"name\":\"Halloween\"}}\n";
 const std::string kOutside = "a file of someone else's, outside the documents folder\n";
 
-// The game's files, and what each holds before it is damaged (the temporary files hold a copy of a save, as a
-// write cut short would leave them).
+// The game's files, and what each holds before it is damaged (the temporary files, under the names a copy that is
+// no longer running gave them, hold a copy of a save, as a write cut short would leave them; the lock file holds
+// nothing).
 struct Document {
   const char* name;
   std::string good;
@@ -47,9 +48,10 @@ void PrintTo(const Document& d, std::ostream* os) { *os << d.name; }
 const Document kDocuments[] = {
     {"savefile2.mdk", settings::encode(kLast)},
     {"savefilebackup.mdk", settings::encode(kEarlier)},
-    {"savefile2.mdk.tmp", settings::encode(kLast)},
-    {"savefilebackup.mdk.tmp", settings::encode(kEarlier)},
+    {"savefile2.mdk.1.tmp", settings::encode(kLast)},
+    {"savefilebackup.mdk.1.tmp", settings::encode(kEarlier)},
     {"analytics.jsonl", kOldEvent},
+    {"zorbic.lock", ""},
 };
 
 struct Damage {
@@ -62,7 +64,7 @@ const Damage kDamages[] = {
      [](auto& p, auto& good, auto&) { std::ofstream(p, std::ios::binary) << good.substr(0, good.size() / 2); }, true},
     {"bit-flipped",
      [](auto& p, auto& good, auto&) {
-       std::string bad = good;
+       std::string bad = good.empty() ? std::string(1, '\0') : good;  // the lock file holds nothing
        bad[bad.size() / 2] ^= 0x80;
        std::ofstream(p, std::ios::binary) << bad;
      },
@@ -71,7 +73,8 @@ const Damage kDamages[] = {
     {"oversized",
      [](auto& p, auto& good, auto&) {
        std::ofstream out(p, std::ios::binary);
-       for (size_t n = 0; n < (6u << 20); n += good.size()) out << good;
+       const std::string piece = good.empty() ? std::string(4096, 'x') : good;  // the lock file holds nothing
+       for (size_t n = 0; n < (6u << 20); n += piece.size()) out << piece;
      },
      true},
     {"a folder", [](auto& p, auto&, auto&) { fs::create_directory(p); }, false},
@@ -135,12 +138,13 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
     testsupport::TempFolder documents{"zorbic-damaged"}, work{"zorbic-damaged-run"}, elsewhere{"zorbic-outside"};
     const fs::path outside = elsewhere / "notes.txt";
     std::ofstream(outside) << kOutside;
-    // Only the game's own files are there to begin with; the temporary ones only when they are the damaged entry.
+    // Only the game's own files are there to begin with; the temporary ones and the lock only when they are the
+    // damaged entry.
     for (const Document& doc : kDocuments) {
       const fs::path p = documents / doc.name;
       if (doc.name == damaged.name) {
         d.make(p, doc.good, outside);
-      } else if (!std::string(doc.name).ends_with(".tmp")) {
+      } else if (!std::string(doc.name).ends_with(".tmp") && !std::string(doc.name).ends_with(".lock")) {
         std::ofstream(p, std::ios::binary) << doc.good;
       }
     }
@@ -170,11 +174,12 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
       EXPECT_TRUE(fs::is_directory(documents / damaged.name));
     }
 
-    // The save on disk holds what the game had at its exit. A folder in the way of the save (or of its temporary
-    // file) makes every write of it fail: the file keeps what it held, and the failure is told.
+    // The save on disk holds what the game had at its exit. A folder in the way of the save makes every write of it
+    // fail: the file keeps what it held, and the failure is told. Whatever lies under another copy's temporary
+    // name is in nobody's way.
     const bool folder = d.what == std::string("a folder");
-    const bool saveBlocked = folder && (saveDamaged || damaged.name == std::string("savefile2.mdk.tmp"));
-    const bool backupBlocked = folder && (backupDamaged || damaged.name == std::string("savefilebackup.mdk.tmp"));
+    const bool saveBlocked = folder && saveDamaged;
+    const bool backupBlocked = folder && backupDamaged;
     if (saveBlocked || backupBlocked) {
       EXPECT_NE(err.find(saveBlocked ? "savefile2.mdk" : "savefilebackup.mdk"), std::string::npos) << err;
     }
@@ -205,11 +210,17 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
     } else if (!d.plainFile) {
       EXPECT_NE(err.find("analytics.jsonl"), std::string::npos) << "the failed write is told: " << err;
     }
-    // No temporary file left behind.
-    for (const char* tmp : {"savefile2.mdk.tmp", "savefilebackup.mdk.tmp"}) {
-      if (!(damaged.name == std::string(tmp) && d.what == std::string("a folder"))) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(documents / tmp))) << tmp;
-      }
+    // No temporary file left behind: neither the game's own nor a plain file that a copy that died while writing
+    // left. Anything else under such a name is not the game's to remove.
+    const bool damagedTemporary = std::string(damaged.name).ends_with(".tmp");
+    for (const auto& e : fs::directory_iterator(documents.path())) {
+      const std::string name = e.path().filename().string();
+      if (!name.ends_with(".tmp")) continue;
+      EXPECT_TRUE(damagedTemporary && name == damaged.name && !d.plainFile) << name << " is left";
+    }
+    // A lock file the game cannot use is told, and the game plays all the same.
+    if (damaged.name == std::string("zorbic.lock") && (!d.plainFile || d.what == std::string("unreadable"))) {
+      EXPECT_NE(err.find("cannot lock 'zorbic.lock'"), std::string::npos) << err;
     }
   }
 }

@@ -1,7 +1,7 @@
 // The game in a real window on an X server of its own, with no window manager, driven from outside with xdotool:
-// the window destroyed from outside ends the game as a close does (save written, status 0), and F11 twice gives
-// back the window as it was, and without SDL2_mixer the game plays on silent and says so. Skipped where Xvfb or
-// xdotool is not installed.
+// the window destroyed from outside ends the game as a close does (save written, status 0), F11 twice gives back
+// the window as it was, a second copy on the same documents folder says so in a message box and does not start,
+// and without SDL2_mixer the game plays on silent and says so. Skipped where Xvfb or xdotool is not installed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "eng.h"
 #include "support/tempfolder.h"
 
 namespace {
@@ -141,6 +142,15 @@ class GameOnItsOwnXServer : public testing::Test {
     std::string id = output(display_, "xdotool search --name 'Zorbic'");
     return id.substr(0, id.find('\n'));
   }
+  // Every window named as the game is: its own, and a message box of a second copy. Looked up by class and then
+  // by name, as xdotool's search by name misses the box's name (given as UTF-8).
+  std::vector<std::string> windows() {
+    std::istringstream ids(output(display_, "xdotool search --class '.*'"));
+    std::vector<std::string> named;
+    for (std::string id; std::getline(ids, id);)
+      if (output(display_, "xdotool getwindowname " + id) == "The Zorbic Test: Christmas!\n") named.push_back(id);
+    return named;
+  }
   Geometry geometry() {
     std::istringstream lines(output(display_, "xdotool getwindowgeometry --shell " + window()));
     Geometry g;
@@ -185,6 +195,33 @@ TEST_F(GameOnItsOwnXServer, F11TwiceWithoutAWindowManagerGivesBackTheWindowAsItW
   output(display_, "xdotool key --window " + window() + " F11");
   EXPECT_TRUE(waitUntil([&] { return geometry() == before; }, 5s))
       << "back as it was, " << before << "; the window is " << geometry();
+}
+
+TEST_F(GameOnItsOwnXServer, ASecondCopyOnTheSameFolderShowsThatTheGameIsOpenAndEndsWithoutStarting) {
+  const std::string first = window();
+  Child second({ZORBIC_BINARY, "--documents", (folder_ / "docs").string()},
+               {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+               folder_ / "second.log");
+  std::string box;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const std::string& id : windows())
+          if (id != first) box = id;
+        return !box.empty();
+      },
+      30s))
+      << "no message box came";
+  output(display_, "xdotool key --window " + box + " Return");
+  EXPECT_EQ(second.waitForExit(20s), eng::platform::kAlreadyOpenStatus);
+  std::ifstream log(folder_ / "second.log");
+  std::stringstream said;
+  said << log.rdbuf();
+  EXPECT_NE(said.str().find("the game is already open on the documents folder " + (folder_ / "docs").string()),
+            std::string::npos)
+      << said.str();
+  // The first copy plays on, its window still there.
+  EXPECT_EQ(game_->waitForExit(300ms), -1);
+  EXPECT_EQ(windows(), std::vector<std::string>{first});
 }
 
 // Without SDL2_mixer (a stand-in of its name, with none of its functions, first on the library path), a window

@@ -790,7 +790,7 @@ TEST(Documents, WriteReplacesWholeAndLeavesNoTemporaryFile) {
 TEST(Documents, AFailedWriteLeavesTheOldFile) {
   Harness h;
   ASSERT_TRUE(platform::writeDocument("save", "kept"));
-  fs::create_directory(h.documentsDir() + "/save.tmp");  // the temporary file cannot be made
+  fs::create_directory(testsupport::ownTemporaryFile(h.documentsDir() + "/save"));  // it cannot be made
   EXPECT_FALSE(platform::writeDocument("save", "lost"));
   EXPECT_EQ(platform::readDocument("save"), "kept");
   EXPECT_FALSE(platform::writeDocument("missing/save", "x"));
@@ -842,7 +842,7 @@ TEST(Documents, OnlyPlainFilesInTheFolderAreReadOrWritten) {
       }
       std::ifstream in(outside);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a document");
-      EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+      EXPECT_FALSE(fs::exists(testsupport::ownTemporaryFile(path)));
     }
   }
 }
@@ -910,7 +910,7 @@ TEST(Documents, StartedWritesAreMadeInTheOrderAskedAndSurviveATeardown) {
     }
     std::ifstream in(folder / "save", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.onDisk);
-    EXPECT_FALSE(fs::exists(folder / "save.tmp"));
+    EXPECT_FALSE(fs::exists(testsupport::ownTemporaryFile(folder / "save")));
   }
   // The game's own read of the name waits for the write started before it.
   Harness h(o);
@@ -932,7 +932,7 @@ TEST(Documents, AStartedWriteThatFailsIsToldOnceByTheGameThread) {
   EXPECT_NE(told[0].first.find("folder"), std::string::npos) << told[0].first;
   EXPECT_EQ(told[0].second, std::this_thread::get_id());
   EXPECT_TRUE(fs::is_directory(h.documentsDir() + "/save"));
-  EXPECT_FALSE(fs::exists(h.documentsDir() + "/save.tmp"));
+  EXPECT_FALSE(fs::exists(testsupport::ownTemporaryFile(h.documentsDir() + "/save")));
   platform::startDocumentWrite("../escape", "x");  // not a name in the folder: told at once
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NE(told[1].first.find("not a plain file name"), std::string::npos) << told[1].first;

@@ -244,7 +244,7 @@ TEST_F(SaveStore, AFolderThatTakesNoWritesLeavesTheStoreInMemoryAndTheFilesAsThe
   // read-only or full disk would.
   const auto refuseWrites = [this] {
     for (const char* file : {settings::kSaveFile, settings::kBackupFile})
-      std::filesystem::create_directories(documents_ / (std::string(file) + ".tmp"));
+      std::filesystem::create_directories(testsupport::ownTemporaryFile(documents_ / file));
   };
   refuseWrites();
   settings::open();  // first launch
@@ -269,8 +269,8 @@ TEST_F(SaveStore, WhatAnEarlierWriteLeftBehindNeitherHoldsUpNorRedirectsTheNextO
   testsupport::TempFolder elsewhere{"zorbic-elsewhere"};
   const fs::path outside = elsewhere / "notes.txt";
   std::ofstream(outside) << "not a save";
-  ASSERT_EQ(mkfifo((documents_ / (std::string(settings::kSaveFile) + ".tmp")).c_str(), 0600), 0);
-  fs::create_symlink(outside, documents_ / (std::string(settings::kBackupFile) + ".tmp"));
+  ASSERT_EQ(mkfifo(testsupport::ownTemporaryFile(documents_ / settings::kSaveFile).c_str(), 0600), 0);
+  fs::create_symlink(outside, testsupport::ownTemporaryFile(documents_ / settings::kBackupFile));
 
   settings::open();  // first launch: both files are written
   const std::string first = settings::encode(kFirstLaunch);

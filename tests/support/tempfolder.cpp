@@ -1,5 +1,7 @@
 #include "support/tempfolder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -15,6 +17,10 @@ TempFolder::TempFolder(const std::string& prefix) {
 TempFolder::~TempFolder() {
   std::error_code ec;  // a test that already removed it is no fault of the folder's
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string ownTemporaryFile(const std::filesystem::path& document) {
+  return document.string() + "." + std::to_string(::getpid()) + ".tmp";
 }
 
 }  // namespace testsupport

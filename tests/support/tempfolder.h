@@ -22,4 +22,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The temporary file a document's replacement goes through when this process writes it: "<path>.<pid>.tmp".
+std::string ownTemporaryFile(const std::filesystem::path& document);
+
 }  // namespace testsupport
