@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +92,9 @@ const Damage kDamages[] = {
 };
 
 // Runs the game over the folder with the script; false when it had to be killed after the time limit. Run as
-// root, the game runs as nobody, so that an unreadable file is unreadable to it too.
+// root, the game stays root but without the capabilities that pass over files' permissions, so that an unreadable
+// file is unreadable to it too; it still reaches its binary and its assets wherever the checkout lies (as another
+// user it could not, under a folder that only its owner may enter).
 bool runGame(const fs::path& documents, const fs::path& work, int& status) {
   const fs::path script = work / "script.txt";
   std::ofstream(script) << "wait 200\ngoto gameover\nwait 300\ntap 150 280\nwait 300\ndump\nexit\n";
@@ -101,7 +105,11 @@ bool runGame(const fs::path& documents, const fs::path& work, int& status) {
     if (out < 0 || err < 0) _exit(120);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(121);
+    if (::geteuid() == 0) {
+      // Dropped from the bounding set, they are not given back by the exec.
+      for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) _exit(121);
+    }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::execl(ZORBIC_BINARY, ZORBIC_BINARY, "--headless", "--seed", "3", "--documents", documents.c_str(),
             "--script", script.c_str(), static_cast<char*>(nullptr));
@@ -115,14 +123,6 @@ bool runGame(const fs::path& documents, const fs::path& work, int& status) {
   ::kill(child, SIGKILL);
   ::waitpid(child, &status, 0);
   return false;
-}
-
-// Hands a folder and everything in it to nobody when the test runs as root (see runGame).
-void giveToTheGame(const fs::path& folder) {
-  if (::geteuid() != 0) return;
-  if (::lchown(folder.c_str(), 65534, 65534) != 0) FAIL() << "cannot hand over " << folder;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (::lchown(e.path().c_str(), 65534, 65534) != 0) FAIL() << "cannot hand over " << e.path();
 }
 
 class DamagedDocument : public testing::TestWithParam<Document> {};
@@ -148,9 +148,6 @@ TEST_P(DamagedDocument, NoCrashNoHangAndNothingRecoverableLost) {
         std::ofstream(p, std::ios::binary) << doc.good;
       }
     }
-    giveToTheGame(documents.path());
-    giveToTheGame(work.path());
-    giveToTheGame(elsewhere.path());  // the game could write there: it must not
 
     int status = 0;
     ASSERT_TRUE(runGame(documents.path(), work.path(), status)) << "the game hung";
