@@ -9,6 +9,7 @@
 #include "input/input_internal.h"
 #include "internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 namespace eng {
 
@@ -83,6 +84,7 @@ DisplayObject* detail::resolveSlot(uint32_t slot, uint32_t generation) { return 
 // ---- DisplayObject ----
 
 DisplayObject::DisplayObject(Kind k) : kind_(k) {
+  detail::checkOwnerThread("a display object made");
   SlotTable& t = slotTable();
   if (!t.free.empty()) {
     slot_ = t.free.back();

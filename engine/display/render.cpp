@@ -13,6 +13,7 @@
 #include "display/render_state.h"
 #include "internal.h"
 #include "ui/ui.h"
+#include "time/owner_thread.h"
 
 namespace eng::detail {
 namespace drawing {
@@ -277,6 +278,7 @@ void releaseRenderResources() {
 
 void renderFrame(SDL_Renderer* renderer) {
   if (renderer == nullptr) return;
+  checkOwnerThread("a frame drawn");
   setRenderer(renderer);
   freeSpentPixels();
   RenderState& s = rs();

@@ -9,6 +9,7 @@
 #include "input/input_internal.h"
 #include "internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 namespace eng {
 
@@ -105,6 +106,7 @@ void setFocus(DisplayObject* obj) { touchState().focus = RefBase(obj); }
 DisplayObject* focus() { return touchState().focus.getObject(); }
 
 void injectTouch(Phase phase, float screenX, float screenY) {
+  detail::checkOwnerThread("a touch");
   TouchState& st = touchState();
   Point at{screenX, screenY};
   // One touch at a time: a began starts the touch that the later phases belong to.

@@ -15,6 +15,7 @@
 #include "platform/frame_clock.h"
 #include "platform/platform_internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 namespace eng::platform::impl {
 namespace {
@@ -60,12 +61,14 @@ bool setUpDesktop(const Options& o) {
 bool startUpWhileTheRendererIsMade(const std::function<void()>& startup) {
   std::optional<detail::FramePreparation> firstFrame;
   SideThread side("start-up", [&] {
+    detail::ownEngine();
     guarded("start-up", startup);
     firstFrame.emplace();
     firstFrame->paint();
   });
   const bool made = makeRenderer(true);
   side.join();
+  detail::ownEngine();
   if (!made) return false;
   detail::setRenderer(state().renderer);
   // Watched once it has its renderer: making an OpenGL renderer may make the window anew.
@@ -231,6 +234,7 @@ void setWindowFullScreen(bool on) {
 }
 
 int runDesktop(const Options& o, const std::function<void()>& startup) {
+  detail::ownEngine();
   resetRunState(o);
   prepareWindowSystem();
   // A window's start-up measures its first texts and decodes its first pictures soon: their libraries are opened
@@ -242,6 +246,7 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
   });
   if (!setUpDesktop(o)) {
     tearDownSdl();
+    detail::releaseEngine();
     return 1;
   }
   installSignalHandlers();
@@ -254,6 +259,7 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
   closeAccelerometers();
   tearDownSdl();
   state().options = Options{};
+  detail::releaseEngine();
   return started ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include "internal.h"
 #include "platform/platform_internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 namespace eng::platform {
 namespace impl {
@@ -40,9 +41,11 @@ int scriptLoop(std::istream& in) {
 }  // namespace
 
 int runHeadless(const Options& o, const std::function<void()>& startup) {
+  detail::ownEngine();
   resetRunState(o);
   if (!setUpHeadless(o)) {
     tearDownSdl();
+    detail::releaseEngine();
     return 1;
   }
   installSignalHandlers();
@@ -63,6 +66,7 @@ int runHeadless(const Options& o, const std::function<void()>& startup) {
   stopDocumentWriter();
   tearDownSdl();
   state().options = Options{};
+  detail::releaseEngine();
   return rc;
 }
 
@@ -71,6 +75,7 @@ int runHeadless(const Options& o, const std::function<void()>& startup) {
 void startHeadless(const Options& o, const std::function<void()>& startup) {
   Options headless = o;
   headless.setHeadless();
+  detail::ownEngine();
   impl::resetRunState(headless);
   impl::setUpHeadless(headless);  // without SDL the logic still runs; only screenshots need it
   impl::startDocumentWriter();
@@ -85,6 +90,7 @@ void shutdown() {
   impl::state().options = Options{};
   // What the run held is freed now; a later start in this process begins from the pages it really needs.
   detail::giveBackFreedMemory();
+  detail::releaseEngine();
 }
 
 }  // namespace eng::platform

@@ -10,6 +10,7 @@
 #include "platform/platform_internal.h"
 #include "platform/protocol_internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 namespace eng::platform {
 namespace {
@@ -55,6 +56,7 @@ using namespace protocol;
 void registerCommand(const std::string& name, CommandHandler handler) { commands()[name] = std::move(handler); }
 
 void runCommandLine(const std::string& rawLine, int lineNumber) {
+  detail::checkOwnerThread("a protocol command");
   const CommandLine parsed = parseCommandLine(rawLine);
   if (parsed.name.empty()) return;  // blank, whitespace only, or a comment
   const std::string& name = parsed.name;

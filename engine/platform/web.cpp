@@ -16,6 +16,7 @@
 #include "platform/motion.h"
 #include "platform/platform_internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 // The page's side (web_page.js): the readings waiting for the next step, five numbers each (x, y, z in m/s^2,
 // the screen's angle in degrees, the time in ms); gives how many it wrote.
@@ -153,6 +154,7 @@ int runInBrowser(const Options& given, const std::function<void()>& startup) {
   Options o = given;
   if (o.documentsDir.empty()) o.documentsDir = kDocuments;
   gPage.protocol = o.virtualClock;
+  detail::ownEngine();
   resetRunState(o);
   if (!setUpPage(o)) return 1;
   guarded("start-up", startup);

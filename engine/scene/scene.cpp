@@ -12,6 +12,7 @@
 #include "input/input.h"
 #include "internal.h"
 #include "time/time.h"
+#include "time/owner_thread.h"
 
 namespace eng {
 namespace {
@@ -103,6 +104,7 @@ std::vector<std::string> sceneNames() {
 SceneRegistrar::SceneRegistrar(const char* name, SceneFactory factory) { registerScene(name, std::move(factory)); }
 
 bool gotoScene(const std::string& name) {
+  detail::checkOwnerThread("a change of scene");
   auto& m = mgr();
   if (m.building || m.pending) return false;
   auto it = registry().find(name);

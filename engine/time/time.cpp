@@ -16,6 +16,7 @@
 #include "internal.h"
 #include "physics/physics.h"
 #include "time/lifetime.h"
+#include "time/owner_thread.h"
 
 namespace eng {
 namespace {
@@ -171,6 +172,7 @@ Record* find(uint32_t id) {
 // Makes a record for the owner. Under an ended scope or a dead object it is born dead: its handle is a fresh id
 // that is never active.
 Record* newRecord(RecordList& list, const Owner& owner) {
+  detail::checkOwnerThread("a timer, transition or listener made");
   auto& s = st();
   std::unique_ptr<Record> r;
   if (s.spareRecords.empty()) {
@@ -453,6 +455,7 @@ double nowMs() { return static_cast<double>(st().frame) * 1000.0 / kStepsPerSeco
 uint64_t frameCount() { return st().frame; }
 
 void step() {
+  detail::checkOwnerThread("a step");
   auto& s = st();
   ++s.frame;
   const double now = nowMs();

@@ -21,6 +21,7 @@
 #include "platform/platform_internal.h"
 #include "platform/runtime_library.h"
 #include "support/harness.h"
+#include "time/owner_thread.h"
 #include "support/tempfolder.h"
 
 using namespace eng;
@@ -1019,6 +1020,46 @@ TEST(Platform, ARunTimeLibraryThatCannotBeUsedIsToldWithWhatGoesWithoutIt) {
     }
     EXPECT_EQ(told, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
   }
+}
+
+// The engine belongs to the thread that started it: in a debug build, any other thread entering it ends the
+// program, saying what it touched. A thread it was handed to may use it, and the starting thread takes it back.
+TEST(EngineThreadDeathTest, OnlyTheThreadThatOwnsTheEngineMayTouchIt) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds only";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* what;
+    std::function<void()> touch;
+  };
+  const Case cases[] = {
+      {"a step", [] { step(); }},
+      {"a display object made", [] { newGroup(nullptr); }},
+      {"a timer, transition or listener made", [] { performWithDelay(10, [] {}); }},
+      {"a touch", [] { injectTouch(Phase::Began, 10, 10); }},
+      {"a change of scene", [] { gotoScene("Probe"); }},
+      {"a protocol command", [] { platform::runCommandLine("wait 10", 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(
+        {
+          Harness h({}, probeStartup);
+          std::thread(c.touch).join();
+        },
+        std::string(c.what) + " from a thread that does not own the engine");
+  }
+
+  Harness h({}, probeStartup);
+  std::thread([] {
+    detail::ownEngine();
+    step();
+    newGroup(nullptr);
+  }).join();
+  detail::ownEngine();
+  h.run("tap 240 160\nwait 100");
+  EXPECT_EQ(gProbe.touches.size(), 2u) << "the engine came back to its thread whole";
 }
 
 TEST(Platform, ShutdownLeavesTheEngineReadyToStartAgain) {
