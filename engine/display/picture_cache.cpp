@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "display/image_codec.h"
@@ -44,9 +46,15 @@ bool coversOpaquely(SDL_Surface* s) {
 }
 
 // The file's pixels as SDL2_image decodes them; none when it is missing or unreadable, or without the library.
+// A picture asked for as NAME.png may be kept as NAME.webp, the same pixels in lossless WebP (the web edition's
+// asset package is): that file is read when there is no PNG.
 SDL_Surface* readPicture(const std::string& path) {
   const ImageCodec* codec = imageCodec();
-  return codec != nullptr ? codec->Load(path.c_str()) : nullptr;
+  if (codec == nullptr) return nullptr;
+  if (SDL_Surface* s = codec->Load(path.c_str())) return s;
+  constexpr std::string_view kPng = ".png";
+  if (!path.ends_with(kPng)) return nullptr;
+  return codec->Load((path.substr(0, path.size() - kPng.size()) + ".webp").c_str());
 }
 
 // A picture without alpha comes from the decoder in 24-bit RGB, which renderers take only in 32 bits. It is

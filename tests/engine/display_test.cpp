@@ -2,6 +2,7 @@
 // the letterbox and the density pick, and what a drawn frame looks like.
 
 #include <SDL.h>
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -712,6 +714,26 @@ TEST_F(ImageRenderTest, TheScreensDensityPicksThePictureAndFallsBackToThePlainOn
   EXPECT_EQ(pixel(150, 40), (std::vector<int>{0, 0, 255})) << "scale 2 draws the @2x picture";
   EXPECT_EQ(pixel(520, 240), (std::vector<int>{0, 255, 0})) << "without an @2x picture the plain one is drawn";
   EXPECT_EQ(pixel(150, 440), (std::vector<int>{255, 255, 0})) << "with only an @4x picture, that one";
+}
+
+// The web edition's package keeps its pictures as lossless WebP under the names the game asks for as PNG.
+TEST_F(ImageRenderTest, APictureKeptAsWebPIsDrawnInPlaceOfItsMissingPng) {
+  // 8 x 8, its left half opaque magenta and its right half clear, as writePicture draws them: lossless WebP.
+  static constexpr unsigned char kWebP[] = {
+      0x52, 0x49, 0x46, 0x46, 0x1e, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x4c, 0x12, 0x00, 0x00,
+      0x00, 0x2f, 0x07, 0xc0, 0x01, 0x10, 0x0f, 0x10, 0xf3, 0x3f, 0xff, 0xf3, 0x1f, 0x38, 0xfa, 0x10, 0xd1, 0xff, 0x00};
+  for (const char* name : {"Kept@2x.webp", "Both@2x.webp"}) {
+    std::ofstream(folder_ / name, std::ios::binary).write(reinterpret_cast<const char*>(kWebP), sizeof kWebP);
+  }
+  writePicture("Both@2x.png", 0x00FF00);
+  newImage(nullptr, "Kept.png", 100, 100)->x = 100;
+  Image* both = newImage(nullptr, "Both.png", 100, 100);
+  both->x = 300;
+  both->y = 100;
+  frame();
+  EXPECT_EQ(pixel(150, 40), (std::vector<int>{255, 0, 255})) << "only the WebP is there: it is drawn";
+  EXPECT_EQ(pixel(250, 40), pixel(250, 300)) << "its clear half shows what is behind, as an empty spot does";
+  EXPECT_EQ(pixel(520, 240), (std::vector<int>{0, 255, 0})) << "with both, the PNG is drawn";
 }
 
 TEST_F(ImageRenderTest, TintAndBrightnessActOnThePicturesOwnPixelsOnly) {
