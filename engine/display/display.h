@@ -231,6 +231,10 @@ class Image : public DisplayObject {
  public:
   Image(std::string file, float w, float h);
   const std::string& file() const { return file_; }
+  // A background's picture: also drawn beyond its box, reflected at each edge, as far as the visible area reaches,
+  // so that a screen wider or taller than the picture shows more of the same scene rather than a band. Its box
+  // (bounds, touches) stays its own size.
+  bool mirroredEdges = false;
 
  private:
   std::string file_;

@@ -89,13 +89,19 @@ Color brightened(Color c, float intensity) {
   return {add(c.r), add(c.g), add(c.b), c.a};
 }
 
-void drawQuad(SDL_Texture* tex, const Affine& toPixels, const Bounds& box, SDL_Color color) {
+// Which ways a texture is reflected inside its quad.
+struct Reflection {
+  bool acrossX = false, acrossY = false;  // left for right, top for bottom
+};
+
+void drawQuad(SDL_Texture* tex, const Affine& toPixels, const Bounds& box, SDL_Color color, Reflection r = {}) {
   const Point corners[4] = {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
   const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     Point p = toPixels.apply(corners[i]);
-    v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, color, uv[i]};
+    const SDL_FPoint t{r.acrossX ? 1 - uv[i].x : uv[i].x, r.acrossY ? 1 - uv[i].y : uv[i].y};
+    v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, color, t};
   }
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(rs().renderer, tex, v, 4, indices, 6);
@@ -104,15 +110,47 @@ void drawQuad(SDL_Texture* tex, const Affine& toPixels, const Bounds& box, SDL_C
 // A textured object and, under the brightness filter, its white silhouette added on top.
 // `tint` replaces the object's fill colour as the tint (a texture already in its colours is tinted white).
 void drawTextured(const Texture& tex, const Texture* silhouette, const Affine& toPixels, const Bounds& box,
-                  const DisplayObject& o, float alpha, const Color* tint = nullptr) {
+                  const DisplayObject& o, float alpha, const Color* tint = nullptr, Reflection r = {}) {
   if (tex.texture == nullptr) return;
-  drawQuad(tex.texture, toPixels, box, vertexColor(tint ? *tint : o.fillColor(), alpha));
+  drawQuad(tex.texture, toPixels, box, vertexColor(tint ? *tint : o.fillColor(), alpha), r);
   if (!o.hasBrightness() || o.brightness() <= 0 || silhouette == nullptr || silhouette->texture == nullptr) return;
   SDL_BlendMode saved = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(silhouette->texture, &saved);
   SDL_SetTextureBlendMode(silhouette->texture, SDL_BLENDMODE_ADD);
-  drawQuad(silhouette->texture, toPixels, box, vertexColor({255, 255, 255, o.fillColor().a}, alpha * o.brightness()));
+  drawQuad(silhouette->texture, toPixels, box, vertexColor({255, 255, 255, o.fillColor().a}, alpha * o.brightness()),
+           r);
   SDL_SetTextureBlendMode(silhouette->texture, saved);
+}
+
+// A picture with mirrored edges: its box, and around it as many reflected copies as reach the edges of what is
+// being drawn (the visible area, or a scrolling view inside it). Each copy is the picture turned over across the
+// edge it shares with its neighbour, so every seam joins a column (or a row) of pixels to itself.
+void drawWithMirroredEdges(const Texture& tex, const Texture* silhouette, const Affine& toPixels, const Bounds& box,
+                           const DisplayObject& o, float alpha) {
+  Affine toLocal;
+  const float w = box.width(), h = box.height();
+  if (rs().clips.empty() || w <= 0 || h <= 0 || !toPixels.invert(toLocal)) {
+    drawTextured(tex, silhouette, toPixels, box, o, alpha);
+    return;
+  }
+  const SDL_Rect& clip = rs().clips.back();
+  const Bounds area = transformedBounds(
+      toLocal, Bounds{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.w),
+                      static_cast<float>(clip.y + clip.h)});
+  static constexpr int kFarthest = 3;  // copies each way: enough for any window the game is shown in
+  const auto span = [](float from, float to, float start, float size) {
+    return std::pair{std::clamp(static_cast<int>(std::floor((from - start) / size)), -kFarthest, 0),
+                     std::clamp(static_cast<int>(std::ceil((to - start) / size)) - 1, 0, kFarthest)};
+  };
+  const auto [left, right] = span(area.xMin, area.xMax, box.xMin, w);
+  const auto [top, bottom] = span(area.yMin, area.yMax, box.yMin, h);
+  for (int j = top; j <= bottom; ++j) {
+    for (int i = left; i <= right; ++i) {
+      const Bounds copy{box.xMin + static_cast<float>(i) * w, box.yMin + static_cast<float>(j) * h,
+                        box.xMax + static_cast<float>(i) * w, box.yMax + static_cast<float>(j) * h};
+      drawTextured(tex, silhouette, toPixels, copy, o, alpha, nullptr, {.acrossX = i % 2 != 0, .acrossY = j % 2 != 0});
+    }
+  }
 }
 
 void drawCircle(const Affine& toPixels, const Bounds& box, SDL_Color color) {
@@ -199,7 +237,11 @@ void drawObject(const DisplayObject& o, const Affine& parentToPixels, float pare
       const auto& img = static_cast<const Image&>(o);
       const Texture& tex = imageTexture(img.file(), false);
       const Texture* white = o.hasBrightness() && o.brightness() > 0 ? &imageTexture(img.file(), true) : nullptr;
-      drawTextured(tex, white, toPixels, localBox(o), o, alpha);
+      if (img.mirroredEdges) {
+        drawWithMirroredEdges(tex, white, toPixels, localBox(o), o, alpha);
+      } else {
+        drawTextured(tex, white, toPixels, localBox(o), o, alpha);
+      }
       break;
     }
     case Kind::Video: {

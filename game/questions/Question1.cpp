@@ -37,6 +37,7 @@ class Question1 : public QuestionScene {
     eng::Image* winter = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
     winter->x = WIDTH / 2;
     winter->y = HEIGHT / 2;
+    winter->mirroredEdges = true;
     title->toFront();
     title->setFillColor(220, 0, 0);
     HUD->toFront();

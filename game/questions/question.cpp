@@ -40,6 +40,7 @@ QuestionScene::QuestionScene(const QuestionFrame& frame) : number_(frame.number)
   background = eng::newImage(view, frame.background.empty() ? BG_NAME : frame.background, BG_WIDTH, BG_HEIGHT);
   background->x = WIDTH / 2;
   background->y = HEIGHT / 2;
+  background->mirroredEdges = true;  // a wide screen sees more of the scene, never a band beside it
 
   // The title's position is the centre of its box: a title that wraps to more lines grows around that centre,
   // which is why the two-line titles stand a little lower (questionTitlePosition2Lines).

@@ -68,6 +68,7 @@ class Menu : public eng::Scene {
     eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
     background->x = WIDTH / 2;
     background->y = HEIGHT / 2;
+    background->mirroredEdges = true;
 
     const float column = WIDTH / 2 + 100;
     eng::Image* buttons[std::size(kButtons)];

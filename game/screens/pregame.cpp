@@ -82,6 +82,7 @@ class Pregame : public eng::Scene {
     eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
     background->x = WIDTH / 2;
     background->y = HEIGHT / 2;
+    background->mirroredEdges = true;
 
     eng::Text* title = eng::newText(view, {.text = "Select a game type", .x = WIDTH / 2, .y = 100, .font = TEXT,
                                            .fontSize = 26});

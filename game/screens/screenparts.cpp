@@ -8,6 +8,7 @@ eng::Image* addBackground(eng::Group* parent) {
   eng::Image* bg = eng::newImage(parent, BG_NAME, BG_WIDTH, BG_HEIGHT);
   bg->x = WIDTH / 2;
   bg->y = HEIGHT / 2;
+  bg->mirroredEdges = true;  // a wide screen sees more of the scene, never a band beside it
   return bg;
 }
 

@@ -16,6 +16,7 @@ class SoundsScreen : public eng::Scene {
     eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
     background->x = WIDTH / 2;
     background->y = HEIGHT / 2;
+    background->mirroredEdges = true;
 
     eng::Text* title = eng::newText(view, {.text = "Sounds?", .x = WIDTH / 2 - 3, .y = 40, .font = TEXT,
                                            .fontSize = 40});

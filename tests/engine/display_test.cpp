@@ -874,6 +874,54 @@ TEST_F(ImageRenderTest, TheBackdropShowsWhereverTheFirstPictureDoesNotCoverTheWi
   }
 }
 
+// A background whose edges are mirrored fills whatever the screen shows beyond it with its own reflection, so a wide
+// or tall screen never sees a band beside it; its box stays its own. The window is 4:3: 40 units of content-area
+// height show above and below a 480 x 320 picture, and a narrower picture leaves room at its sides too.
+TEST_F(ImageRenderTest, APictureWithMirroredEdgesFillsTheScreenWithItsReflection) {
+  // 8 x 8: its top row white, then its left column red, its right column blue, green in between.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 8; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < 8; ++x)
+      row[x] = y == 0 ? 0xFFFFFFFFu : x == 0 ? 0xFFFF0000u : x == 7 ? 0xFF0000FFu : 0xFF00FF00u;
+  }
+  ASSERT_EQ(IMG_SavePNG(s, (folder_ / "Scenery.png").string().c_str()), 0);
+  SDL_FreeSurface(s);
+  const std::vector<int> black{0, 0, 0}, white{255, 255, 255}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+  struct Case {
+    const char* where;
+    float x, y;  // content units; each texel of the 400 x 200 picture at (240, 160) is 50 x 25 units
+    std::vector<int> mirrored, plain;
+  };
+  const Case cases[] = {
+      {"inside, its left column", 60, 160, red, red},
+      {"beyond its left edge: the left column turned over", 15, 160, red, black},
+      {"beyond its right edge: the right column", 465, 160, blue, black},
+      {"above its top edge: the top row", 240, 50, white, black},
+      {"at the top of the window: the rows under the top one, turned over", 240, -18, green, black},
+      {"below its bottom edge: the bottom row", 240, 270, green, black},
+      {"beyond a corner: the corner's texel", 15, 50, white, black},
+  };
+  for (bool mirroredEdges : {true, false}) {
+    detail::resetDisplayForTests();
+    Image* bg = newImage(nullptr, "Scenery.png", 400, 200);
+    bg->x = 240;
+    bg->y = 160;
+    bg->mirroredEdges = mirroredEdges;
+    frame();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.where) + (mirroredEdges ? ", mirrored edges" : ", plain"));
+      // Content (x, y) at scale 2 under a 40-pixel band.
+      const std::vector<int> seen = pixel(static_cast<int>(2 * c.x), static_cast<int>(40 + 2 * c.y));
+      const std::vector<int>& expected = mirroredEdges ? c.mirrored : c.plain;
+      for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], 8) << i;
+    }
+    const Bounds b = bg->contentBounds();
+    EXPECT_FLOAT_EQ(b.width(), 400) << "the box is the picture's own";
+    EXPECT_FLOAT_EQ(b.height(), 200);
+  }
+}
+
 // A window's first frame is drawn from pixels made ahead, on another thread, while its renderer was being made. It
 // must look exactly like a frame that makes them as it draws; the pictures are not read again; a text changed in the
 // meantime shows its new words; and what was made ahead goes with that frame.
