@@ -2,44 +2,19 @@
 // 1440 x 960 as the player sees it, once with the text drawn and once with it hidden: the pixels that drawing the
 // text changes are its ink, the same pixels without it are what lies behind.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 
 #include "platform/platform_internal.h"
+#include "screen_picture.h"
 #include "screens_fixture.h"
 
 namespace {
 
 using screenstest::Screens;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* at(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; }
-};
-
-Picture shoot(const std::filesystem::path& file) {
-  Picture p;
-  if (!eng::platform::screenshot(file.string())) return p;
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (loaded == nullptr) return p;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-  SDL_FreeSurface(loaded);
-  if (s == nullptr) return p;
-  p.width = s->w;
-  p.height = s->h;
-  p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&p.rgb[static_cast<size_t>(y) * p.width * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                static_cast<size_t>(p.width) * 3);
-  SDL_FreeSurface(s);
-  return p;
-}
+using testpicture::Picture;
+using testpicture::shoot;
 
 double luminance(const uint8_t* px) {
   auto linear = [](uint8_t v) {

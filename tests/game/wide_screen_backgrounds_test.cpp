@@ -2,12 +2,9 @@
 // with its own scenery turned over at its edges, never a band of the backdrop beside it: 20:9, a phone's 915 x 412,
 // a very wide window and a square one.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,11 +14,13 @@
 #include "core/startup.h"
 #include "eng.h"
 #include "question_fixture.h"
+#include "screen_picture.h"
 #include "support/tempfolder.h"
 
 namespace {
 
 using namespace qtest;
+using testpicture::Picture;
 
 struct ScreenShape {
   const char* name;
@@ -35,12 +34,6 @@ std::vector<std::string> everyScene() {
   for (int n = 1; n <= 45; ++n) scenes.push_back("Question" + std::to_string(n));
   return scenes;
 }
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* at(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; }
-};
 
 // The boxes on screen of everything drawn under `root` but `except`.
 void visibleBoxes(const eng::DisplayObject& o, const eng::DisplayObject* except, float parentAlpha,
@@ -70,25 +63,6 @@ class WideScreenBackgrounds : public testing::TestWithParam<ScreenShape> {
     setGameLives(10);
     game.run("goto " + scene + "\nwait 100");
     ASSERT_EQ(eng::currentSceneName(), scene);
-  }
-
-  Picture shoot() {
-    Picture p;
-    const std::string file = (shots_.path() / "shot.png").string();
-    if (!eng::platform::screenshot(file)) return p;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return p;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (s == nullptr) return p;
-    p.width = s->w;
-    p.height = s->h;
-    p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
-    for (int y = 0; y < s->h; ++y)
-      std::memcpy(&p.rgb[static_cast<size_t>(y) * p.width * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                  static_cast<size_t>(p.width) * 3);
-    SDL_FreeSurface(s);
-    return p;
   }
 
   Harness game;
@@ -127,7 +101,7 @@ TEST_P(WideScreenBackgrounds, BeyondTheBackgroundTheScreenShowsItsEdgesTurnedOve
     SCOPED_TRACE(scene);
     enter(scene);
     hideSnowfall();
-    const Picture p = shoot();
+    const Picture p = testpicture::shoot(shots_.path() / "shot.png");
     ASSERT_GT(p.width, 0) << "no screenshot";
     const eng::Screen& sc = eng::screen();
     // How far the background's left and top edges lie in from the window's, in its pixels (the right and bottom
