@@ -6,7 +6,7 @@
 
 namespace eng::detail {
 
-#define ZORBIC_IMAGE_FUNCTIONS(X) X(Init) X(Load) X(SavePNG)
+#define ZORBIC_IMAGE_FUNCTIONS(X) X(Init) X(Load) X(SavePNG_RW)
 
 struct ImageCodec {
 #define ZORBIC_IMAGE_MEMBER(name) decltype(&IMG_##name) name = nullptr;

@@ -398,6 +398,23 @@ void finishDocumentWrites() {
 #endif
 }
 
+std::string impl::writeWholeFile(const std::string& path, const std::string& content) {
+  switch (entryAt(path)) {
+    case Entry::Absent:
+    case Entry::File:
+      return replaceFile(path, content, false);
+    case Entry::Folder:
+      return "a folder is in its place";
+    default:
+      break;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return "opening: " + errorText();
+  std::string why = writeAll(fd, content) ? "" : "writing: " + errorText();
+  if (::close(fd) != 0 && why.empty()) why = "closing: " + errorText();
+  return why;
+}
+
 void impl::removeStaleTemporaryFiles(const std::string& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

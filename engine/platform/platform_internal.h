@@ -150,6 +150,10 @@ int runInBrowser(const Options& o, const std::function<void()>& startup);
 // ---- The documents folder (files.cpp) ----
 // Reads a whole file; false when it cannot be opened.
 bool readFile(const std::string& path, std::string& out);
+// Writes a whole file at any path (a screenshot's), every step checked: a plain file, or none yet, is replaced
+// through a temporary file beside it, so that nothing half written is ever left under the name; a device or
+// anything else that is not a folder is written in place. Why it failed, or nothing.
+std::string writeWholeFile(const std::string& path, const std::string& content);
 // The documents writer's thread (startDocumentWrite), started with the game and stopped when it ends, once its
 // last write is made and told. Nothing in a browser page.
 void startDocumentWriter();

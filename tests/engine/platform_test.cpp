@@ -746,10 +746,44 @@ TEST(Screenshot, AHeadlessRunMakesItsRendererOnlyForTheFirstScreenshot) {
   EXPECT_EQ(platform::impl::state().renderer, made) << "made once, then kept";
 }
 
-TEST(Screenshot, UnwritablePathIsAnError) {
-  Harness h({}, probeStartup);
-  h.run("screenshot /nonexistent-folder/shot.png\nscreenshot");
-  EXPECT_EQ(h.errors().size(), 2u);
+// A screenshot that cannot be written whole is an error of its line, never a cut-off file told as saved, and the
+// run goes on: the next screenshot is made.
+TEST(Screenshot, AFileThatCannotBeWrittenWholeIsAnErrorOfItsLine) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const fs::path& folder)> path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no file named", [](auto&) { return std::string(); }, "usage: screenshot FILE.png"},
+      {"a missing folder", [](auto& folder) { return (folder / "missing" / "shot.png").string(); },
+       "No such file or directory"},
+      {"a full disk", [](auto&) { return std::string("/dev/full"); }, "No space left on device"},
+      {"a folder in its place",
+       [](auto& folder) {
+         fs::create_directory(folder / "shot.png");
+         return (folder / "shot.png").string();
+       },
+       "a folder is in its place"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h({}, probeStartup);
+    const fs::path folder = h.documentsDir();
+    h.run("screenshot " + c.path(folder));
+    ASSERT_EQ(h.errors().size(), 1u);
+    EXPECT_EQ(h.errors()[0].rfind("line 1: ", 0), 0u) << h.errors()[0];
+    EXPECT_NE(h.errors()[0].find(c.why), std::string::npos) << h.errors()[0];
+    // Nothing left beside it, and the next one is made.
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+    h.run("screenshot " + (folder / "next.png").string());
+    EXPECT_EQ(h.errors().size(), 1u) << h.errors().back();
+    SDL_Surface* png = IMG_Load((folder / "next.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, screen().pixelWidth);
+    SDL_FreeSurface(png);
+  }
 }
 
 // ---- Window pixels to content ----
