@@ -71,8 +71,8 @@ target_link_options(zorbic PRIVATE
   -sDISABLE_EXCEPTION_CATCHING=0
   -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1
-  # ccall for window.zorbic; the rest for the asset package's loader (zorbic.data.js).
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
+  # For the asset package's loader (zorbic.data.js).
+  -sEXPORTED_RUNTIME_METHODS=FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
   # SDL's audio calls two helpers of emscripten's that it does not ask for itself.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PLATFORM_SOURCE}/web_library_funcs.json
   -lidbfs.js

@@ -8,6 +8,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "audio/audio.h"
 #include "input/input.h"
@@ -201,14 +203,35 @@ EMSCRIPTEN_KEEPALIVE void zorbic_page_shown() {
   eng::platform::gPage.clock.reset();
 }
 
-// One protocol line from window.zorbic.command: the player's input since the last command first, then the line;
-// gives the lines it printed as a JSON array.
+// Room on the heap for the page's next protocol line, of any length (window.zorbic.command writes it there): a
+// line handed over as an argument would be copied onto the wasm stack, which a line of a megabyte overflows.
+// Nothing when the heap cannot grow that far; the line is then refused.
+namespace {
+char* gRoom = nullptr;
+double gRoomBytes = 0;
+}  // namespace
+
+EMSCRIPTEN_KEEPALIVE char* zorbic_command_room(double bytes) {
+  std::free(gRoom);
+  gRoomBytes = bytes;
+  gRoom = static_cast<char*>(std::malloc(static_cast<size_t>(bytes) + 1));
+  return gRoom;
+}
+
+// One protocol line from window.zorbic.command, in the room it asked for (null: there was none): the player's
+// input since the last command first, then the line; gives the lines it printed as a JSON array.
 EMSCRIPTEN_KEEPALIVE const char* zorbic_command(const char* line) {
   using eng::platform::gPage;
   static std::string result;
   gPage.printed.clear();
   eng::platform::takeInput();
-  eng::platform::runCommandLine(line ? line : "", ++gPage.commandLines);
+  const int number = ++gPage.commandLines;
+  if (line != nullptr) {
+    eng::platform::runCommandLine(line, number);
+  } else {
+    gPage.printed.push_back("line " + std::to_string(number) + ": a line of " +
+                            eng::platform::impl::formatNumber(gRoomBytes) + " bytes is more than the page has room for");
+  }
   result = "[";
   for (size_t i = 0; i < gPage.printed.size(); ++i) {
     result += (i ? "," : "") + eng::platform::jsonString(gPage.printed[i]);

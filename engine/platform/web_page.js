@@ -116,7 +116,12 @@ function zorbicStart(protocol) {
     command: function (text) {
       var out = [];
       String(text).split('\n').forEach(function (line) {
-        out = out.concat(JSON.parse(ccall('zorbic_command', 'string', ['string'], [line])));
+        // Through the heap, whatever its length: ccall would copy the line onto the stack, which a long one
+        // overflows. A line the heap has no room for is refused by the game, as an error of its line.
+        var bytes = lengthBytesUTF8(line);
+        var room = _zorbic_command_room(bytes);
+        if (room) stringToUTF8(line, room, bytes + 1);
+        out = out.concat(JSON.parse(UTF8ToString(_zorbic_command(room))));
       });
       return out;
     },

@@ -500,14 +500,17 @@ TEST(Protocol, ErrorsNameTheLineAndTheRunGoesOn) {
       "drag 1 2 3 4 0\n"
       "tilt sideways\n"
       "goto Nowhere\n"
-      "tap 240 160   # a comment after a command\n");
+      "tap 240 160   # a comment after a command\n"
+      "bogus" + std::string(2'000'000, 'x') + "\n"
+      "tap 240 160   # " + std::string(2'000'000, 'y') + "\n");
   const char* expected[] = {"line 3: unknown command 'bogus'", "line 4: ", "line 5: ", "line 6: ", "line 7: ",
-                            "line 8: "};
+                            "line 8: ", "line 10: unknown command 'bogusxxx"};
   ASSERT_EQ(h.errors().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(h.errors()[i].rfind(expected[i], 0), 0u) << h.errors()[i];
+    EXPECT_EQ(h.errors()[i].rfind(expected[i], 0), 0u) << h.errors()[i].substr(0, 200);
   }
-  EXPECT_EQ(gProbe.touches.size(), 2u);  // the last line still ran
+  EXPECT_LT(h.errors()[6].size(), 200u) << "a very long line is echoed in part";
+  EXPECT_EQ(gProbe.touches.size(), 4u);  // the last lines still ran, a very long one too
 }
 
 // Trimming and word splitting agree on whitespace: a line of a vertical tab or a form feed is blank, and

@@ -63,3 +63,30 @@ for (const name of ["questions_1_10", "questions_1_5"]) {
     }
   });
 }
+
+// A line of millions of characters reaches the game whole (never through the page's stack, which it would
+// overflow and end the game in the tab): run or refused as an error of its line, and the game goes on answering.
+test("very long lines are errors of their line or run, and the game goes on answering", async () => {
+  const browser = await openBrowser();
+  try {
+    const page = await browser.context.newPage();
+    const problems = watch(page);
+    await page.goto(`${served.server.url}?protocol&seed=${SEED}`);
+    await waitForProtocol(page);
+    const long = 3_000_000;
+    const cases = [
+      { what: "an unknown command", line: "bogus" + "x".repeat(long), printed: /^line 1: unknown command 'bogusxxx/ },
+      { what: "a dump with a long comment", line: "dump # " + "y".repeat(long), printed: /^\{"scene":/ },
+      { what: "a short line after them", line: "dump", printed: /^\{"scene":/ },
+    ];
+    for (const c of cases) {
+      const printed = await page.evaluate((l) => window.zorbic.command(l), c.line);
+      assert.equal(printed.length, 1, `${c.what}: one line printed`);
+      assert.match(printed[0], c.printed, c.what);
+      assert.ok(printed[0].length < 200_000, `${c.what}: no long line echoed whole`);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
