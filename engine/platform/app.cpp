@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "internal.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 #include "time/time.h"
 
 namespace eng::platform {
@@ -32,6 +33,8 @@ void sendAppEvent(AppEvent e) {
     if (state().exitSent) return;
     state().exitSent = true;
   }
+  // A recorded session ends at the exit with the state the game has before the exit's handlers run.
+  recording::appEvent(e, dumpLine);
   // A copy: a handler may register another one.
   auto handlers = appHandlers();
   for (auto& h : handlers) guarded("app event listener", [&] { h(e); });
@@ -54,7 +57,7 @@ void resume() {
 }
 
 void stepOnce() {
-  if (!isPaused()) step();
+  if (!isPaused()) recording::step([] { step(); });
 }
 
 bool isPaused() { return state().suspended || helpShown(); }
@@ -105,6 +108,8 @@ void requestExit() {
 }
 
 void setStatusBarHidden(bool) {}
+
+void noteForReplay(const std::string& command) { recording::input(command); }
 
 void resizeWindow(int pixelWidth, int pixelHeight) {
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
@@ -158,6 +163,7 @@ void resetPlatformForTests() {
   s.openedURLs.clear();
   forgetTouchUnderWay();
   appHandlers().clear();
+  platform::recording::stop();
   resetDocumentsForTests();
 }
 

@@ -14,6 +14,7 @@
 #include "internal.h"
 #include "platform/frame_clock.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 #include "time/time.h"
 #include "time/owner_thread.h"
 
@@ -164,7 +165,8 @@ void windowLoop() {
     } else if (isPaused()) {
       clock.reset();  // the controls card holds the game's time still
     } else {
-      for (int steps = clock.stepsFor(elapsed); steps > 0; --steps) step();
+      // Through stepOnce, as every run steps: the controls card opened by a step holds the rest of the frame's.
+      for (int steps = clock.stepsFor(elapsed); steps > 0; --steps) stepOnce();
     }
 
     SDL_SetRenderTarget(s.renderer, nullptr);
@@ -251,10 +253,13 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
   }
   installSignalHandlers();
   openAccelerometers();
+  // The session recorded (--record) from before the start-up, which the seed it tells is given to.
+  if (!o.record.empty()) recording::startForThisRun(recording::fileWriter(o.record), o.record);
   startDocumentWriter();
   const bool started = startUpWhileTheRendererIsMade(startup);
   libraries.reset();
   if (started) windowLoop();
+  recording::stop();
   stopDocumentWriter();
   closeAccelerometers();
   tearDownSdl();

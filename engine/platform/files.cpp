@@ -392,6 +392,8 @@ DocumentWriter& writer() {
 
 }  // namespace
 
+const char* impl::entryKind(const std::string& path) { return kindOf(path); }
+
 void finishDocumentWrites() {
 #ifndef __EMSCRIPTEN__
   writer().finish();

@@ -43,6 +43,8 @@ int scriptLoop(std::istream& in) {
 int runHeadless(const Options& o, const std::function<void()>& startup) {
   detail::ownEngine();
   resetRunState(o);
+  if (!o.record.empty())
+    printDiagnostic("--record writes down a window's session; a headless run is a script already: ignored");
   if (!setUpHeadless(o)) {
     tearDownSdl();
     detail::releaseEngine();

@@ -5,6 +5,7 @@
 
 #include "input/input.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 #include "ui/widgets.h"
 
 namespace eng::platform::impl {
@@ -78,6 +79,8 @@ void toggleHelp() {
 
 void showPausedVeil() {
   if (gPaused) return;
+  // A replay shows it too (`blur`): it lies over everything the game draws.
+  recording::input("blur");
   namespace w = ui::widgets;
   Group* veil = newGroup(&overlay());
   veil->name = "paused";

@@ -30,6 +30,8 @@ constexpr OptionInfo kOptionTable[] = {
     {"--assets", "DIR", "load the pictures, sounds, music, clips and font from DIR (default: ZORBIC_ASSETS, else "
                         "those installed with the program)"},
     {"--controls-card", nullptr, "a headless first launch shows the controls card over the menu, as a window does"},
+    {"--record", "FILE", "write the session played in the window to FILE as a script of headless commands; its "
+                         "first line gives the command that replays it"},
     {"--help", nullptr, "print this help and exit"},
 };
 
@@ -168,6 +170,8 @@ Options parseOptions(int argc, char** argv) {
       o.script = value;
     } else if (arg == "--assets") {
       o.assetDir = value;
+    } else if (arg == "--record") {
+      o.record = value;
     }
   }
   return o;

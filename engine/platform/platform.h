@@ -25,6 +25,7 @@ struct Options {
   std::string script;              // --script FILE (headless; default: standard input)
   std::string assetDir;            // --assets DIR (default: ZORBIC_ASSETS, else programDataDir()'s or the build's)
   bool controlsCard = false;       // --controls-card: a headless first launch shows the controls card as a window does
+  std::string record;              // --record FILE: a window's session written as a protocol script that replays it
 
   // What --headless chooses.
   void setHeadless() {
@@ -112,6 +113,11 @@ void setStatusBarHidden(bool hidden);  // no status bar on a desktop; kept for t
 // Whether the device can be shaken and turned over for real: an accelerometer that SDL finds on a desktop; in a
 // browser, motion readings seen or a touch device. Headless runs have none.
 bool hasMotionSensor();
+
+// In a recorded session (--record): a protocol command standing for what the game decided by itself in the
+// window but is told by the protocol on the virtual clock (how a rewarded video ended: "video completed"). It is
+// written where the session is, so that the replay does the same there. Nothing without a recording.
+void noteForReplay(const std::string& command);
 
 // ---- The command protocol ----
 // Extra commands the game adds (e.g. "ads", "video"). The handler returns false and sets `error` for bad args.

@@ -154,6 +154,9 @@ bool readFile(const std::string& path, std::string& out);
 // through a temporary file beside it, so that nothing half written is ever left under the name; a device or
 // anything else that is not a folder is written in place. Why it failed, or nothing.
 std::string writeWholeFile(const std::string& path, const std::string& content);
+// What lies at a path that is not a plain file, as a diagnostic says it ("is a link", "is a pipe", ...), looked at
+// without following a link.
+const char* entryKind(const std::string& path);
 // The documents writer's thread (startDocumentWrite), started with the game and stopped when it ends, once its
 // last write is made and told. Nothing in a browser page.
 void startDocumentWriter();

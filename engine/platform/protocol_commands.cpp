@@ -120,6 +120,33 @@ bool accel(const Command& c, std::string& error) {
   return true;
 }
 
+bool gravity(const Command& c, std::string& error) {
+  if (!wantArgs(c, 3, 3, "gravity GX GY GZ", error)) return false;
+  std::vector<float> g;
+  if (!parsePoints(c, 3, g, error)) return false;
+  setDeviceGravity(g[0], g[1], g[2]);
+  return true;
+}
+
+bool wheel(const Command& c, std::string& error) {
+  if (!wantArgs(c, 3, 3, "wheel X Y DY", error)) return false;
+  std::vector<float> p;
+  if (!parsePoints(c, 3, p, error)) return false;
+  injectWheel(p[0], p[1], p[2]);
+  return true;
+}
+
+bool resize(const Command& c, std::string& error) {
+  long w = 0, h = 0;
+  if (!wantArgs(c, 2, 2, "resize W H", error)) return false;
+  if (!parseCount(c.arg(0), w) || !parseCount(c.arg(1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+    error = "resize wants the width and height in pixels, each from 1 to 16384";
+    return false;
+  }
+  resizeWindow(static_cast<int>(w), static_cast<int>(h));
+  return true;
+}
+
 bool wait(const Command& c, std::string& error) {
   double ms = 0;
   if (!wantArgs(c, 1, 1, "wait MS", error)) return false;
@@ -192,6 +219,13 @@ bool appEvent(const Command& c, std::string& error, const char* usage, void (*fn
 bool suspendCommand(const Command& c, std::string& error) { return appEvent(c, error, "suspend", impl::suspend); }
 bool resumeCommand(const Command& c, std::string& error) { return appEvent(c, error, "resume", impl::resume); }
 bool exitCommand(const Command& c, std::string& error) { return appEvent(c, error, "exit", requestExit); }
+// The window loses its focus while it stays on screen: suspended, under the "Paused" veil until it resumes.
+bool blurCommand(const Command& c, std::string& error) {
+  return appEvent(c, error, "blur", [] {
+    impl::suspend();
+    impl::showPausedVeil();
+  });
+}
 
 bool screenshotCommand(const Command& c, std::string& error) {
   if (c.rest.empty()) {
@@ -232,6 +266,10 @@ const std::map<std::string, Builtin>& builtins() {
       {"exit", exitCommand},
       {"screenshot", screenshotCommand},
       {"dump", dump},
+      {"gravity", gravity},
+      {"wheel", wheel},
+      {"resize", resize},
+      {"blur", blurCommand},
   };
   return b;
 }

@@ -8,6 +8,7 @@
 
 #include "input/input.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 
 namespace eng::platform::impl {
 namespace {
@@ -46,7 +47,7 @@ bool isFocusClick(const SDL_MouseButtonEvent& b) {
 // False when a touch would begin outside the picture (in the backdrop around it): it is not a touch at all.
 bool touchAtPixel(Phase phase, float px, float py) {
   const std::optional<Point> p = touchPoint(phase, px, py);
-  if (p) touch(phase, p->x, p->y);
+  if (p) recording::input(recording::touchLine(phase, p->x, p->y), [&] { touch(phase, p->x, p->y); });
   return p.has_value();
 }
 
@@ -71,7 +72,10 @@ void wheelAtMouse(const SDL_MouseWheelEvent& w) {
   const Screen& sc = screen();
   const Point p = pixelsToContent(static_cast<float>(x) * sc.pixelWidth / std::max(1, ww),
                                   static_cast<float>(y) * sc.pixelHeight / std::max(1, wh));
-  injectWheel(p.x, p.y, -notches * kWheelStep);  // the wheel turned away from the player shows what lies above
+  const float dy = -notches * kWheelStep;  // the wheel turned away from the player shows what lies above
+  recording::input("wheel " + recording::exactNumber(p.x) + " " + recording::exactNumber(p.y) + " " +
+                       recording::exactNumber(dy),
+                   [&] { injectWheel(p.x, p.y, dy); });
 }
 
 bool touchAtFinger(Phase phase, float nx, float ny) {
@@ -149,9 +153,9 @@ bool translateInputEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (const char* name = keyName(e.key.keysym.sym)) {
-        pressKey(name);
+        recording::input(std::string("key ") + name, [name] { pressKey(name); });
       } else if (helpShown()) {
-        closeHelp();  // any key closes the controls card
+        recording::input("key Escape", closeHelp);  // any key closes the controls card
       }
       break;
     case SDL_SENSORUPDATE: {

@@ -9,6 +9,7 @@
 #include "display/text_library.h"
 #include "internal.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 
 namespace eng::platform::impl {
 
@@ -97,8 +98,8 @@ void updateScreenPixels(ScreenChange change) {
   if (w <= 0 || h <= 0) return;
   if (change == ScreenChange::Launch) {
     setScreenPixels(w, h);
-  } else {
-    resizeScreenPixels(w, h);
+  } else if (w != screen().pixelWidth || h != screen().pixelHeight) {
+    recording::input("resize " + std::to_string(w) + " " + std::to_string(h), [&] { resizeScreenPixels(w, h); });
   }
 }
 

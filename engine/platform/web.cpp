@@ -17,6 +17,7 @@
 #include "platform/frame_clock.h"
 #include "platform/motion.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 #include "time/time.h"
 #include "time/owner_thread.h"
 
@@ -41,6 +42,8 @@ EM_JS(void, zorbic_store_document, (const char* path), { zorbicStoreDocument(UTF
 EM_JS(void, zorbic_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
 EM_JS(void, zorbic_started, (int protocol), { zorbicStart(protocol); });
+
+EM_JS(void, zorbic_record_lines, (const char* lines), { zorbicRecordLines(UTF8ToString(lines)); });
 
 namespace eng::platform {
 namespace {
@@ -70,7 +73,9 @@ void takeMotion() {
       setDeviceGravity(g.xGravity, g.yGravity, g.zGravity);
       if (gPage.shakes.feed(r[0], r[1], r[2], r[4])) {
         g.isShake = true;
-        injectAccelerometer(g);
+        recording::input("accel " + recording::exactNumber(g.xGravity) + " " + recording::exactNumber(g.yGravity) +
+                             " " + recording::exactNumber(g.zGravity) + " shake",
+                         [&] { injectAccelerometer(g); });
       }
     }
   }
@@ -159,6 +164,15 @@ int runInBrowser(const Options& given, const std::function<void()>& startup) {
   detail::ownEngine();
   resetRunState(o);
   if (!setUpPage(o)) return 1;
+  // ?record: the session's lines go to the page, which offers them as a download.
+  if (!o.record.empty() && !gPage.protocol) {
+    recording::startForThisRun(
+        [](const std::string& lines) {
+          zorbic_record_lines(lines.c_str());
+          return true;
+        },
+        o.record);
+  }
   guarded("start-up", startup);
   if (gPage.protocol) {
     setProtocolOutput([](const std::string& line) { gPage.printed.push_back(line); });
@@ -201,6 +215,14 @@ EMSCRIPTEN_KEEPALIVE void zorbic_page_shown() {
   eng::platform::impl::resume();
   eng::platform::gPage.lastFrameMs = emscripten_get_now();  // the time away is not played
   eng::platform::gPage.clock.reset();
+}
+
+// ?record: what waits to be written goes to the page's copy (the page is being hidden or left).
+EMSCRIPTEN_KEEPALIVE void zorbic_recording_flush() { eng::platform::recording::flush(); }
+
+// ?record: the game's state set down in the recording, for the download the player asked for.
+EMSCRIPTEN_KEEPALIVE void zorbic_recording_checkpoint() {
+  eng::platform::recording::checkpoint(eng::platform::dumpLine);
 }
 
 // Room on the heap for the page's next protocol line, of any length (window.zorbic.command writes it there): a

@@ -2,11 +2,16 @@
 // the documents folder kept in IndexedDB, device motion, the page being hidden and shown, the first gesture that
 // lets sound start, and window.zorbic for the command protocol. web.cpp is the game's side of each.
 
-// ?protocol&seed=N&size=WxH&platform=NAME&platform-version=V: the headless runner's flags.
+// The name a recorded session (?record) is downloaded under, and named by in its first line.
+var ZORBIC_RECORDING_NAME = 'zorbic-session.txt';
+
+// ?protocol&seed=N&size=WxH&platform=NAME&platform-version=V: the headless runner's flags; ?record: the session
+// recorded (below).
 (function () {
   var query = new URLSearchParams(location.search);
   var args = [];
   if (query.has('protocol')) args.push('--headless');
+  if (query.has('record')) args.push('--record=' + ZORBIC_RECORDING_NAME);
   ['seed', 'size', 'platform', 'platform-version'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name + '=' + query.get(name));
   });
@@ -127,3 +132,78 @@ function zorbicStart(protocol) {
     },
   };
 }
+
+// ---- ?record: the session written down as a protocol script as it is played (the game hands over its lines),
+// downloaded from a small link at the page's corner, and kept in the site's storage when the page is hidden or
+// left, so that the next visit offers it too. ----
+var ZORBIC_RECORDING_KEY = 'zorbic-recording';
+var zorbicRecording = '';
+
+function zorbicRecordLines(text) {
+  zorbicRecording += text;
+}
+
+(function () {
+  var recording = new URLSearchParams(location.search).has('record');
+  var kept = null;
+  try {
+    kept = localStorage.getItem(ZORBIC_RECORDING_KEY);
+  } catch (e) {}
+  if (!recording && kept == null) return;
+
+  function download(text) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+    a.download = ZORBIC_RECORDING_NAME;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  }
+
+  // The recording so far, on disk of the site: a page being closed keeps what was played until then.
+  function keep() {
+    if (!zorbicStarted) return;
+    _zorbic_recording_flush();
+    try {
+      localStorage.setItem(ZORBIC_RECORDING_KEY, zorbicRecording);
+    } catch (e) {}  // no room, or storage refused: the link still has it while the page is open
+  }
+
+  function addLink(id, label, take) {
+    var box = document.getElementById('recordings');
+    if (!box) {
+      box = document.createElement('div');
+      box.id = 'recordings';
+      document.body.appendChild(box);
+    }
+    var link = document.createElement('a');
+    link.id = id;
+    link.href = '#';
+    link.textContent = label;
+    link.addEventListener('click', function (e) {
+      e.preventDefault();
+      var text = take();
+      if (text) download(text);
+    });
+    box.appendChild(link);
+  }
+
+  function addLinks() {
+    if (kept != null) addLink('recording-kept', 'Last recording', function () { return kept; });
+    if (!recording) return;
+    // The download ends with the game's state here and a `dump`, which the replay answers with the same line.
+    addLink('recording', 'Recording', function () {
+      if (!zorbicStarted) return '';
+      _zorbic_recording_checkpoint();
+      return zorbicRecording;
+    });
+    document.addEventListener('visibilitychange', function () { if (document.hidden) keep(); });
+    window.addEventListener('pagehide', keep);
+  }
+  if (document.body) {
+    addLinks();
+  } else {
+    document.addEventListener('DOMContentLoaded', addLinks);
+  }
+})();

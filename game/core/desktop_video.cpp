@@ -89,7 +89,10 @@ class DesktopVideoService : public RewardedVideoService {
     close->y = minVisibleY + 25;
     close->setTouchHandler([this](const eng::Touch& t) {
       // Headless runs end a video only by the protocol's command.
-      if (t.phase == eng::Phase::Began && !eng::platform::onVirtualClock()) finish("skipped");
+      if (t.phase == eng::Phase::Began && !eng::platform::onVirtualClock()) {
+        eng::platform::noteForReplay("video skipped");  // a replay, on the virtual clock, is told so
+        finish("skipped");
+      }
       return true;
     });
 
@@ -103,7 +106,10 @@ class DesktopVideoService : public RewardedVideoService {
             const std::string text = countdownText(static_cast<float>(left));
             if (c->text() != text) c->setText(text);
           }
-          if (left <= 0 && !eng::platform::onVirtualClock()) finish("completed");
+          if (left <= 0 && !eng::platform::onVirtualClock()) {
+            eng::platform::noteForReplay("video completed");
+            finish("completed");
+          }
         },
         eng::Owner::object(player));
   }

@@ -19,6 +19,7 @@
 #include "eng.h"
 #include "internal.h"
 #include "platform/platform_internal.h"
+#include "platform/recorder.h"
 #include "platform/runtime_library.h"
 #include "support/harness.h"
 #include "time/owner_thread.h"
@@ -236,6 +237,48 @@ TEST(Protocol, ShakeTiltAndRawAccelerometer) {
   EXPECT_FLOAT_EQ(gProbe.shakes[1].zGravity, 1);
 }
 
+// The commands a recorded session needs beyond the others: the device held at a reading, the mouse wheel, the
+// window resized and the window unfocused (suspended under the "Paused" veil).
+TEST(Protocol, GravityWheelResizeAndBlur) {
+  Harness h({}, probeStartup);
+  h.run("gravity 0.5 -0.25 -0.75\nframes 2");
+  EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, 0.5f);
+  EXPECT_FLOAT_EQ(gProbe.lastReading.yGravity, -0.25f);
+  EXPECT_FLOAT_EQ(gProbe.lastReading.zGravity, -0.75f);  // held: sent every step, as a sensor streams it
+  EXPECT_FALSE(gProbe.lastReading.isShake);
+
+  std::vector<float> turns;
+  Rect* pane = newRect(&stage(), 240, 160, 480, 320);
+  pane->setTouchHandler([](const Touch&) { return false; });
+  setWheelHandler(*pane, [&](float dy) { turns.push_back(dy); });
+  h.run("wheel 100 100 -40.5");
+  EXPECT_EQ(turns, std::vector<float>{-40.5f});
+
+  h.run("resize 2880 960");
+  EXPECT_EQ(screen().pixelWidth, 2880);
+  EXPECT_EQ(screen().pixelHeight, 960);
+
+  auto pausedShown = [&] {
+    const auto d = h.dump();
+    for (const auto& o : d["objects"])
+      if (o["text"] == "Paused") return true;
+    return false;
+  };
+  h.run("blur");
+  EXPECT_TRUE(platform::impl::isPaused());
+  EXPECT_TRUE(pausedShown());
+  h.run("resume");
+  EXPECT_FALSE(platform::impl::isPaused());
+  EXPECT_FALSE(pausedShown());
+  EXPECT_TRUE(h.errors().empty());
+
+  const char* bad[] = {"gravity 1 2", "gravity a b c", "wheel 1 2", "wheel 1 2 x", "resize 0 10", "resize 10",
+                       "resize 20000 10", "resize 1.5 10", "blur now"};
+  for (const char* line : bad) h.run(line);
+  ASSERT_EQ(h.errors().size(), std::size(bad));
+  EXPECT_EQ(screen().pixelWidth, 2880);
+}
+
 TEST(Protocol, KeysStandInForDeviceMotion) {
   Harness h({}, probeStartup);
   h.run("key S");
@@ -399,6 +442,147 @@ TEST(Window, TheClickThatGivesTheFocusBackIsNoTouch) {
     EXPECT_FALSE(platform::impl::isPaused());
     EXPECT_EQ(gProbe.touches.size(), c.touchesSeen);
   }
+}
+
+// A window's session, made of the window's own events, recorded and replayed headless: every touch, key, wheel
+// turn, reading and pause reaches the replayed game in the step it reached the window's, and the replay's dump is
+// the state the window had at its exit.
+TEST(Window, ARecordedSessionReplaysEveryInputInItsStep) {
+  struct Seen {
+    std::vector<std::pair<Phase, uint64_t>> touches;
+    std::vector<std::pair<float, uint64_t>> shakes, turns;
+    AccelEvent reading;
+    std::vector<platform::AppEvent> events;
+    uint64_t frames = 0;
+  };
+  auto seen = [](const std::vector<std::pair<float, uint64_t>>& turns) {
+    Seen s;
+    for (const TouchSeen& t : gProbe.touches) s.touches.push_back({t.phase, t.frame});
+    for (const AccelEvent& e : gProbe.shakes) s.shakes.push_back({e.xGravity, 0});
+    s.turns = turns;
+    s.reading = gProbe.lastReading;
+    s.events = gProbe.appEvents;
+    s.frames = frameCount();
+    return s;
+  };
+  // A pane under the probe's box that takes the wheel (and passes touches down).
+  std::vector<std::pair<float, uint64_t>> turns;
+  auto addPane = [&] {
+    Rect* pane = newRect(&stage(), 240, 160, 480, 320);
+    pane->toBack();
+    pane->setTouchHandler([](const Touch&) { return false; });
+    setWheelHandler(*pane, [&](float dy) { turns.push_back({dy, frameCount()}); });
+  };
+
+  std::string recorded;
+  Seen inWindow;
+  {
+    Harness h({}, probeStartup);
+    addPane();
+    platform::recording::start(
+        [&](const std::string& lines) {
+          recorded += lines;
+          return true;
+        },
+        {1, 1440, 960, "Linux", "6.1.0", false}, "session.txt");
+    auto steps = [](int n) {
+      for (int i = 0; i < n; ++i) platform::impl::stepOnce();
+    };
+    auto send = [](SDL_Event e) { platform::impl::handleSdlEvent(e); };
+    auto mouse = [&](Uint32 type, int x, int y) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+      } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      send(e);
+    };
+    auto key = [&](SDL_Keycode k) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = k;
+      send(e);
+    };
+    auto window = [&](Uint8 what) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = what;
+      send(e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 700, 470);  // a third of a pixel's content unit: positions need their decimals
+    steps(2);
+    mouse(SDL_MOUSEMOTION, 733, 481);
+    steps(1);
+    mouse(SDL_MOUSEBUTTONUP, 761, 500);
+    steps(3);
+    key(SDLK_s);
+    steps(2);
+    key(SDLK_u);
+    steps(2);
+    SDL_Event sensor{};
+    sensor.type = SDL_SENSORUPDATE;
+    sensor.sensor.data[0] = 3.1f;
+    sensor.sensor.data[1] = -0.7f;
+    sensor.sensor.data[2] = 9.2f;
+    send(sensor);
+    steps(2);
+    key(SDLK_s);  // a shake at the reading the sensor holds
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    send(wheel);
+    steps(1);
+    key(SDLK_F1);
+    steps(3);  // the card holds time still: no step runs, none is written
+    key(SDLK_a);  // any key closes it
+    steps(1);
+    mouse(SDL_MOUSEBUTTONDOWN, 720, 480);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);  // the touch under way ends, and the game waits under its veil
+    steps(2);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(4);
+    platform::impl::sendAppEvent(platform::AppEvent::Exit);
+    EXPECT_FALSE(platform::recording::active());
+    inWindow = seen(turns);
+  }
+  turns.clear();
+
+  ASSERT_EQ(recorded.rfind("# zorbic recording; replay: zorbic --headless --script session.txt --seed 1 ", 0), 0u)
+      << recorded;
+  const std::string statePrefix = "# the game's state at the exit: ";
+  const size_t stateAt = recorded.find(statePrefix);
+  ASSERT_NE(stateAt, std::string::npos) << recorded;
+  const std::string windowState =
+      recorded.substr(stateAt + statePrefix.size(), recorded.find('\n', stateAt) - stateAt - statePrefix.size());
+
+  Harness replay({}, probeStartup);
+  addPane();
+  replay.run(recorded);
+  EXPECT_TRUE(replay.errors().empty()) << replay.errors()[0];
+  ASSERT_EQ(replay.output().size(), 1u);
+  EXPECT_EQ(replay.output()[0], windowState);
+  const Seen replayed = seen(turns);
+  EXPECT_EQ(replayed.touches, inWindow.touches);
+  EXPECT_EQ(replayed.shakes, inWindow.shakes);
+  EXPECT_EQ(replayed.turns, inWindow.turns);
+  EXPECT_EQ(replayed.events, inWindow.events);
+  EXPECT_EQ(replayed.frames, inWindow.frames);
+  EXPECT_EQ(replayed.reading.xGravity, inWindow.reading.xGravity);
+  EXPECT_EQ(replayed.reading.yGravity, inWindow.reading.yGravity);
+  EXPECT_EQ(replayed.reading.zGravity, inWindow.reading.zGravity);
+  // The session did what it was meant to: a touch begun, moved and ended on the box, then one begun there and
+  // cancelled by the lost focus (where the mouse is, which a synthetic event leaves at the corner, off the box).
+  ASSERT_EQ(inWindow.touches.size(), 4u);
+  EXPECT_EQ(inWindow.touches[3].first, Phase::Began);
+  EXPECT_NE(recorded.find("\ncancel 0 0\nsuspend\nblur\n"), std::string::npos) << recorded;
+  EXPECT_EQ(inWindow.shakes.size(), 2u);
+  EXPECT_EQ(inWindow.turns.size(), 1u);
+  EXPECT_EQ(inWindow.events.size(), 3u);  // suspend, resume, exit
 }
 
 // Making a window's OpenGL renderer hides the window and shows it again, so every launch finds a "hidden" among its
