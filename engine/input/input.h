@@ -7,7 +7,9 @@
 // the focus is released (or the object is removed). A group with a handler is hit where any descendant is hit.
 // Hit tests use each object's own box, transformed exactly (rotated and flipped objects included).
 
+#include <concepts>
 #include <functional>
+#include <utility>
 
 #include "display/display.h"
 
@@ -16,6 +18,17 @@ namespace eng {
 // Touch focus (capture). nullptr releases it.
 void setFocus(DisplayObject* obj);
 DisplayObject* focus();
+
+// A tap: `onBegan` runs when a touch begins on the object, and every phase of the touch is the object's, so none
+// reaches what lies beneath it. The callable is kept as it is given (not wrapped in a function of its own), so a
+// small one costs the handler no allocation.
+template <std::invocable<> F>
+void onTap(DisplayObject* obj, F onBegan) {
+  obj->setTouchHandler([onBegan = std::move(onBegan)](const Touch& t) {
+    if (t.phase == Phase::Began) onBegan();
+    return true;
+  });
+}
 
 // Feed one touch phase at a point in content coordinates as seen on screen (the engine converts it into the
 // stage's own coordinates for handlers). Used by the window's mouse/finger events and by the command protocol.

@@ -17,14 +17,6 @@ void removeOffer() {
   offer = {};
 }
 
-// A touch handler that acts on the phase began and consumes every phase.
-eng::TouchHandler onBegan(std::function<void()> action) {
-  return [action = std::move(action)](const eng::Touch& t) {
-    if (t.phase == eng::Phase::Began) action();
-    return true;
-  };
-}
-
 }  // namespace
 
 bool isContinueOfferShowing() { return static_cast<bool>(offer); }
@@ -51,11 +43,11 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
   eng::Image* close = eng::newImage(group, "CloseButton.png", 52, 52);
   close->x = maxVisibleX - 5 - 26;
   close->y = minVisibleY + 5 + 26;
-  close->setTouchHandler(onBegan([decide] {
+  eng::onTap(close, [decide] {
     playSound("click");
     removeOffer();
     decide("no");
-  }));
+  });
 
   eng::Image* revive = eng::newImage(group, "LargeRevive.png", 188, 77);
   revive->x = WIDTH / 2;
@@ -65,7 +57,7 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
   eng::Image* videoButton = eng::newImage(group, "ButtonRed.png", 160, 60);
   videoButton->x = WIDTH / 2;
   videoButton->y = HEIGHT / 2 + 100;
-  videoButton->setTouchHandler(onBegan([decide] {
+  eng::onTap(videoButton, [decide] {
     playSound("click");
     if (!admanager) return;
     admanager->showVideoAd([decide] {
@@ -74,7 +66,7 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
       removeOffer();
       decide("yes");
     });
-  }));
+  });
 
   // Small button texts are made at twice their size and shown at half scale, for crisp letters.
   eng::Text* label = eng::newText(group, {.text = "Watch Video Ad", .x = WIDTH / 2, .y = HEIGHT / 2 + 100,

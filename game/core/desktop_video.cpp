@@ -87,13 +87,12 @@ class DesktopVideoService : public RewardedVideoService {
     eng::Image* close = eng::newImage(player, "CloseButton.png", 40, 40);
     close->x = maxVisibleX - 25;
     close->y = minVisibleY + 25;
-    close->setTouchHandler([this](const eng::Touch& t) {
-      // Headless runs end a video only by the protocol's command.
-      if (t.phase == eng::Phase::Began && !eng::platform::onVirtualClock()) {
+    // Headless runs end a video only by the protocol's command.
+    eng::onTap(close, [this] {
+      if (!eng::platform::onVirtualClock()) {
         eng::platform::noteForReplay("video skipped");  // a replay, on the virtual clock, is told so
         finish("skipped");
       }
-      return true;
     });
 
     auto elapsed = std::make_shared<double>(0);

@@ -137,9 +137,8 @@ void buildHUD() {
   answerButton->x = maxVisibleX - 35;
   answerButton->y = maxVisibleY - 35;
   answerButtonRef = answerButton;
-  answerButton->setTouchHandler([](const eng::Touch& t) {
-    if (t.phase == eng::Phase::Began && answerButtonHandler) answerButtonHandler();
-    return true;
+  eng::onTap(answerButton, [] {
+    if (answerButtonHandler) answerButtonHandler();
   });
 
   hideHUD();

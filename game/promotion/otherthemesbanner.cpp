@@ -65,10 +65,7 @@ eng::Group* create(eng::Group* parent) {
     tile->x = firstX + kTileSpacing * static_cast<float>(i);
     eng::newImage(tile, list[i].icon, kIconSize, kIconSize);
     const std::string link = ANDROID ? list[i].androidLink : list[i].iosLink;
-    tile->setTouchHandler([title = list[i].title, link](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onTileTouched(title, link);
-      return true;
-    });
+    eng::onTap(tile, [title = list[i].title, link] { onTileTouched(title, link); });
   }
   eng::Text* caption = eng::newText(banner, {.text = " Collect them all! - Tap to download", .x = 0,
                                              .y = -kCaptionAbove, .font = TEXT, .fontSize = 20});

@@ -61,10 +61,7 @@ class Question11 : public QuestionScene {
     helperfunctions::showObjectFlash(cardImage_);
     // The card listens only once the title has popped.
     helperfunctions::showPop(title, [this] {
-      cardImage_->setTouchHandler([this](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onCardTouched();
-        return true;
-      });
+      eng::onTap(cardImage_, [this] { onCardTouched(); });
     });
   }
 

@@ -50,10 +50,7 @@ class Question14 : public QuestionScene {
       eng::Image* elf = eng::newImage(view, kElves[i].image, kElfW, kElfH);
       corners_[i] = kElves[i].corner;
       placeAtCorner(elf, corners_[i]);
-      elf->setTouchHandler([this, elf, colour = kElves[i].colour](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onTouched(elf, colour);
-        return true;
-      });
+      eng::onTap(elf, [this, elf, colour = kElves[i].colour] { onTouched(elf, colour); });
       elves_[i] = elf;
     }
 

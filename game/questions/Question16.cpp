@@ -28,10 +28,7 @@ class Question16 : public QuestionScene {
     button_->x = mugX + kButtonOffsetX;
     button_->y = kMugY;
     button_->xScale = kButtonWidthScale;
-    button_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onHeat();
-      return true;
-    });
+    eng::onTap(button_, [this] { onHeat(); });
 
     // The label takes no touches of its own: a touch on it reaches the button.
     label_ = eng::newText(view, {.text = "Heat", .x = button_->x, .y = button_->y, .font = TEXT, .fontSize = 48,

@@ -69,10 +69,7 @@ class Question18 : public QuestionScene {
       case Flip::UpsideDown: mitten->yScale = -1; break;
       case Flip::Both: mitten->rotation = 180; break;  // mirrored both ways: a half turn
     }
-    mitten->setTouchHandler([this, mitten, side = spec.side](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onMitten(mitten, side);
-      return true;
-    });
+    eng::onTap(mitten, [this, mitten, side = spec.side] { onMitten(mitten, side); });
   }
 
   void onMitten(eng::Image* mitten, Side side) {

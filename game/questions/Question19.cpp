@@ -48,10 +48,7 @@ class Question19 : public QuestionScene {
       eng::Image* cookie = eng::newImage(cookies, spec.image, kCookieW, kCookieH);
       cookie->x = spec.x;
       cookie->y = spec.y;
-      cookie->setTouchHandler([this, cookie, letter = spec.letter](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onCookie(cookie, letter);
-        return true;
-      });
+      eng::onTap(cookie, [this, cookie, letter = spec.letter] { onCookie(cookie, letter); });
     }
     const eng::Point centre = cookiesCentre();
     cookies->x = WIDTH / 2 - centre.x;

@@ -22,10 +22,7 @@ class Question2 : public QuestionScene {
     lightSwitch_ = eng::newImage(view, "LightSwitch.png", 39, 57);
     lightSwitch_->x = treeX;
     lightSwitch_->y = treeY;
-    lightSwitch_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onSwitch();
-      return true;
-    });
+    eng::onTap(lightSwitch_, [this] { onSwitch(); });
 
     // The dark tree takes the drags, lit or not: it stays hit-testable while it is transparent.
     darkTree_ = eng::newImage(view, "ChristmasTreeOff.png", kTreeW, kTreeH);

@@ -37,10 +37,7 @@ class Question20 : public QuestionScene {
     word_->setFillColor(kTitleRed);
     word_->alpha = 0;
     word_->isHitTestable = true;
-    word_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onWord();
-      return true;
-    });
+    eng::onTap(word_, [this] { onWord(); });
 
     eng::Text* caption = eng::newText(view, {.text = " Oven Mode", .x = WIDTH / 2 - 160, .y = HEIGHT / 2 - 40,
                                              .font = TEXT, .fontSize = 20, .align = eng::Align::Center});

@@ -73,10 +73,7 @@ class Question22 : public QuestionScene {
     part->x = kParkedX;
     part->alpha = 0;
     part->isHitTestable = true;
-    part->setTouchHandler([this, p](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onPart(p);
-      return true;
-    });
+    eng::onTap(part, [this, p] { onPart(p); });
     return part;
   }
 

@@ -32,10 +32,7 @@ class Question23 : public QuestionScene {
     chimney_ = eng::newImage(view, "ChimneyNormal.png", kChimneyW, kChimneyH);
     chimney_->x = WIDTH / 2;
     chimney_->y = chimneyY;
-    chimney_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onChimney();
-      return true;
-    });
+    eng::onTap(chimney_, [this] { onChimney(); });
 
     widened_ = eng::newImage(view, "ChimneyExpanded.png", kChimneyW, kChimneyH);
     widened_->x = chimney_->x;

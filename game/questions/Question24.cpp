@@ -47,10 +47,7 @@ class Question24 : public QuestionScene {
     flake_ = eng::newImage(view, "Snowflake.png", kFlakeSize, kFlakeSize);
     flake_->x = WIDTH / 2;
     flake_->y = HEIGHT / 2;
-    flake_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onFlake();
-      return true;
-    });
+    eng::onTap(flake_, [this] { onFlake(); });
 
     title->toFront();  // over the snowflake; it takes no touches, so they reach the flake beneath
 

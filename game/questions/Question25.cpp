@@ -47,10 +47,7 @@ class Question25 : public QuestionScene {
                                               .align = eng::Align::Center});
       number->setFillColor(59, 38, 24);
       eng::physics::addBody(bell, *outlines.get("Bell"));
-      image->setTouchHandler([this, n](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onBell(n);
-        return true;
-      });
+      eng::onTap(image, [this, n] { onBell(n); });
       bells_[static_cast<size_t>(n - 1)] = {bell, image};
     }
     for (const Bell& b : bells_) {

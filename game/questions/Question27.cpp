@@ -79,9 +79,8 @@ class Question27 : public QuestionScene {
     name->y -= middle;
     card.group->x = kStart[i].x;
     card.group->y = kStart[i].y;
-    card.group->setTouchHandler([this, i](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began && !swapping_) onCard(i);
-      return true;
+    eng::onTap(card.group, [this, i] {
+      if (!swapping_) onCard(i);
     });
     return card;
   }

@@ -41,10 +41,7 @@ class Question28 : public QuestionScene {
       o.image->x = kOrnamentSpecs[i].x;
       o.image->y = HEIGHT / 2;
       o.image->rotation = kOrnamentSpecs[i].rotation;
-      o.image->setTouchHandler([this, i](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onOrnament(i);
-        return true;
-      });
+      eng::onTap(o.image, [this, i] { onOrnament(i); });
     }
 
     // Numbered from the bottom of the stack: the last one lies on top and is the first picked up.

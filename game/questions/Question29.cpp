@@ -17,10 +17,7 @@ class Question29 : public QuestionScene {
     eng::Image* card = eng::newImage(view, "ChristmasCardClosed.png", kCardW, kCardH);
     card->x = WIDTH / 2;
     card->y = HEIGHT / 2;
-    card->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) loseLives(1);
-      return true;
-    });
+    eng::onTap(card, [this] { loseLives(1); });
 
     addHotSpot(card->x, card->y - kStarAboveCentre, kStarSpot, kStarSpot, [this] { onStar(); });
     finishFrame();

@@ -44,10 +44,7 @@ class Question3 : public QuestionScene {
 
     snowball_ = eng::newImage(view, "Snowball.png", kSnowballSize, kSnowballSize);
     putSnowballAtRest();
-    snowball_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) throwSnowball();
-      return true;
-    });
+    eng::onTap(snowball_, [this] { throwSnowball(); });
 
     everyFrame_ = eng::onEnterFrame([this] { everyFrame(); });
     finishFrame();

@@ -41,10 +41,7 @@ class Question31 : public QuestionScene {
     eng::Image* sprig = eng::newImage(sprigs, odd ? "Holly2.png" : "Holly1.png", kHollyW, kHollyH);
     sprig->x = kAcross * static_cast<float>(slot % kColumns - (kColumns - 1) / 2);
     sprig->y = kDown * (static_cast<float>(slot / kColumns) - static_cast<float>(kRows - 1) / 2);
-    sprig->setTouchHandler([this, sprig, odd](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onSprig(sprig, odd);
-      return true;
-    });
+    eng::onTap(sprig, [this, sprig, odd] { onSprig(sprig, odd); });
   }
 
   // Every touch clicks and flashes; only the odd sprig moves on, every other one costs a life each time.

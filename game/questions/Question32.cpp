@@ -38,10 +38,7 @@ class Question32 : public QuestionScene {
     word_->setFillColor(title->fillColor());
     word_->alpha = 0;
     word_->isHitTestable = true;
-    word_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) loseLives(1);
-      return true;
-    });
+    eng::onTap(word_, [this] { loseLives(1); });
 
     litTree_ = eng::newImage(view, "ChristmasTreeOn.png", kTreeW, kTreeH);
     placeTree(litTree_);

@@ -41,10 +41,7 @@ class Question33 : public QuestionScene {
     cracker_ = eng::newImage(view, "Cracker.png", kCrackerW, kCrackerH);
     cracker_->x = WIDTH / 2;
     cracker_->y = HEIGHT / 2;
-    cracker_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onTap();
-      return true;
-    });
+    eng::onTap(cracker_, [this] { onTap(); });
 
     cracked_ = eng::newImage(view, "CrackerCracked.png", kCrackerW, kCrackerH);
     cracked_->x = cracker_->x;

@@ -35,10 +35,7 @@ class Question35 : public QuestionScene {
 
     elf_ = eng::newImage(view, "ElfGreen.png", kElfW, kElfH);
     elf_->xScale = elf_->yScale = kElfScale;
-    elf_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onCaught();
-      return true;
-    });
+    eng::onTap(elf_, [this] { onCaught(); });
 
     // No handlers: a touch on a frame goes on to the elf beneath, or else to the miss catcher.
     for (const Offset& w : kWindows)

@@ -25,10 +25,7 @@ class Question38 : public QuestionScene {
       eng::Image* santa = eng::newImage(view, "Santa.png", kSantaW, kSantaH);
       santa->x = WIDTH / 2 + dx;
       santa->y = HEIGHT / 2 + kSantaBelowMiddle;
-      santa->setTouchHandler([this, santa](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onFakeSanta(santa);
-        return true;
-      });
+      eng::onTap(santa, [this, santa] { onFakeSanta(santa); });
     }
 
     addHotSpot(title->x + kWordsRightOfTitle, title->y, kWordsW, kWordsH, [this] { onRealSanta(); });

@@ -35,10 +35,7 @@ class Question39 : public QuestionScene {
     back_->xScale = back_->yScale = kBackScale;
     back_->x = frontX + kBackOffsetX;
     back_->y = frontY + kBackOffsetY;
-    back_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onSkateTouched(back_, front_);
-      return true;
-    });
+    eng::onTap(back_, [this] { onSkateTouched(back_, front_); });
 
     // The front skate takes no touches itself: outside its boot a touch reaches what lies beneath.
     front_ = eng::newImage(view, "Skate.png", kSkateW, kSkateH);

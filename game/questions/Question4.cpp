@@ -13,10 +13,7 @@ class Question4 : public QuestionScene {
     toy_ = eng::newImage(view, "ToyBlaster.png", 254, 192);
     toy_->x = WIDTH / 2;
     toy_->y = HEIGHT / 2;
-    toy_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onToy();
-      return true;
-    });
+    eng::onTap(toy_, [this] { onToy(); });
     finishFrame();
   }
 

@@ -59,10 +59,7 @@ class Question40 : public QuestionScene {
     const eng::Handle handle = eng::transitionTo(ball, std::move(flight));
     flights_.push_back(handle);
 
-    ball->setTouchHandler([this, ball](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) smash(ball);
-      return true;
-    });
+    eng::onTap(ball, [this, ball] { smash(ball); });
   }
 
   void onGlobeHit(eng::Image* ball) {

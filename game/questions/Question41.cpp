@@ -35,10 +35,7 @@ class Question41 : public QuestionScene {
     for (size_t i = 0; i < kSmallest; ++i) {
       addDraggable(candles_[i], [this, i](eng::Image&) { reveal(i + 1); });
     }
-    candles_[kSmallest]->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onSmallest();
-      return true;
-    });
+    eng::onTap(candles_[kSmallest], [this] { onSmallest(); });
 
     finishFrame();
   }

@@ -21,10 +21,7 @@ class Question42 : public QuestionScene {
     carton_ = eng::newImage(view, "EggNog_one.png", kCartonW, kCartonH);
     carton_->x = kCartonX;
     carton_->y = kCartonY;
-    carton_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onCarton();
-      return true;
-    });
+    eng::onTap(carton_, [this] { onCarton(); });
 
     // No handler: once it shows, a touch on it reaches the miss catcher.
     changed_ = eng::newImage(view, "EggNog_two.png", kCartonW, kCartonH);
@@ -45,12 +42,9 @@ class Question42 : public QuestionScene {
     arrow_->y = kArrowY;
     arrow_->rotation = 180;  // the back arrow turned round points forward
     arrow_->alpha = 0;       // and takes no touches until it shows
-    arrow_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) {
-        playSound("click");
-        goNext();
-      }
-      return true;
+    eng::onTap(arrow_, [this] {
+      playSound("click");
+      goNext();
     });
 
     finishFrame();

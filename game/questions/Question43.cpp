@@ -26,10 +26,7 @@ class Question43 : public QuestionScene {
       eng::Image* gift = eng::newImage(view, "Gift.png", kGiftSize, kGiftSize);
       gift->x = place.x;
       gift->y = kGiftY;
-      gift->setTouchHandler([this, gift, right = place.right](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) onGift(gift, right);
-        return true;
-      });
+      eng::onTap(gift, [this, gift, right = place.right] { onGift(gift, right); });
     }
 
     finishFrame();

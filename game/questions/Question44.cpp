@@ -37,10 +37,7 @@ class Question44 : public QuestionScene {
         w.dark = eng::newImage(w.group, "LogCabin_windowoff.png", kWindowW, kWindowH);
         w.lit = eng::newImage(w.group, "LogCabin_windowon.png", kWindowW, kWindowH);
         setLit(w);
-        w.group->setTouchHandler([this, &w](const eng::Touch& t) {
-          if (t.phase == eng::Phase::Began) onWindow(w);
-          return true;
-        });
+        eng::onTap(w.group, [this, &w] { onWindow(w); });
       }
     }
 

@@ -70,10 +70,7 @@ class Question8 : public QuestionScene {
     arrow_->alpha = 1;
     helperfunctions::showObjectFlash(angel_);
     angel_->clearTouchHandler();
-    arrow_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onArrow();
-      return true;
-    });
+    eng::onTap(arrow_, [this] { onArrow(); });
     playSound("click");
     eng::setFocus(nullptr);
   }

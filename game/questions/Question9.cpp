@@ -37,10 +37,7 @@ class Question9 : public QuestionScene {
     button_ = eng::newImage(view, "RedCircle.png", kButtonSize, kButtonSize);
     button_->x = WIDTH / 2 + hiding.dx;
     button_->y = hiding.y;
-    button_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) onButton();
-      return true;
-    });
+    eng::onTap(button_, [this] { onButton(); });
 
     for (size_t i = 0; i < kStars.size(); ++i) {
       Star& star = stars_[i];

@@ -101,10 +101,7 @@ bool QuestionScene::livesRemain() const { return getLives() >= 1; }
 eng::Rect* QuestionScene::addMissCatcher() {
   eng::Rect* catcher = newFullScreenRect(view);
   makeInvisibleTarget(catcher);
-  catcher->setTouchHandler([this](const eng::Touch& t) {
-    if (t.phase == eng::Phase::Began) loseLives(1);
-    return true;
-  });
+  eng::onTap(catcher, [this] { loseLives(1); });
   return catcher;
 }
 
@@ -119,15 +116,7 @@ eng::Rect* QuestionScene::addHotSpot(float x, float y, float w, float h, std::fu
   eng::Rect* spot = eng::newRect(view, x, y, w, h);
   makeInvisibleTarget(spot);
   // Without a handler the spot is only a drop target (tested for overlap) and touches pass through it.
-  if (onTouch) {
-    spot->setTouchHandler([onTouch = std::move(onTouch)](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) {
-        const std::function<void()> run = onTouch;  // the handler may be replaced while it runs
-        run();
-      }
-      return true;
-    });
-  }
+  if (onTouch) eng::onTap(spot, std::move(onTouch));
   return spot;
 }
 
@@ -233,8 +222,7 @@ eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& 
   button->yScale = spec.yScale;
   button->rotation = spec.rotation;
   helperfunctions::keepPiecesClearOf(button);
-  button->setTouchHandler([button, &count, &shown, step = spec.step, floorAtZero](const eng::Touch& t) {
-    if (t.phase != eng::Phase::Began) return true;
+  eng::onTap(button, [button, &count, &shown, step = spec.step, floorAtZero] {
     helperfunctions::showObjectFlash(button);
     count += step;
     playSound("click");
@@ -243,7 +231,6 @@ eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& 
       shown->setText(std::to_string(count));
       helperfunctions::showPop(shown);
     }
-    return true;
   });
   return button;
 }
@@ -261,10 +248,7 @@ eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& 
   button->xScale = 0.7f;
   button->yScale = yScale;
   helperfunctions::keepPiecesClearOf(button);
-  button->setTouchHandler([onPress = std::move(onPress)](const eng::Touch& t) {
-    if (t.phase == eng::Phase::Began) onPress();
-    return true;
-  });
+  eng::onTap(button, std::move(onPress));
   eng::Text* text = eng::newText(view, {.text = label, .x = x, .y = y, .font = TEXT, .fontSize = labelSize * 2,
                                         .align = eng::Align::Center});
   text->xScale = text->yScale = 0.5f;

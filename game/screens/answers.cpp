@@ -47,13 +47,10 @@ class Answers : public eng::Scene {
     eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
     back->x = backX;
     back->y = backY;
-    back->setTouchHandler([](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) {
-        eng::setFocus(nullptr);
-        eng::gotoScene(goingToAnswersFrom);
-        playSound("click");
-      }
-      return true;
+    eng::onTap(back, [] {
+      eng::setFocus(nullptr);
+      eng::gotoScene(goingToAnswersFrom);
+      playSound("click");
     });
 
     view->insert(HUD);

@@ -78,10 +78,7 @@ class Menu : public eng::Scene {
       b->y = kButtons[i].y;
       b->xScale = b->yScale = kButtonScale;
       const char* scene = kButtons[i].scene;
-      b->setTouchHandler([scene](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) leaveFor(scene);
-        return true;
-      });
+      eng::onTap(b, [scene] { leaveFor(scene); });
       buttons[i] = b;
     }
 
@@ -109,12 +106,9 @@ class Menu : public eng::Scene {
     frame->x = WIDTH / 2 - 130;
     frame->y = HEIGHT / 2;
     frame->xScale = frame->yScale = 0.9f;
-    frame->setTouchHandler([](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) {
-        playSound("click");
-        eng::platform::openURL(config::text(kPromotion, ANDROID ? "store.android" : "store.other"));
-      }
-      return true;
+    eng::onTap(frame, [] {
+      playSound("click");
+      eng::platform::openURL(config::text(kPromotion, ANDROID ? "store.android" : "store.other"));
     });
 
     // A fresh clip at every entry, from its 2-second mark, played once.

@@ -114,28 +114,22 @@ class Pregame : public eng::Scene {
           y += kBestLineGap;
         }
       }
-      icon->setTouchHandler([&mode](const eng::Touch& t) {
-        if (t.phase == eng::Phase::Began) {
-          playSound("click");
-          if (isOpen(mode)) {
-            startRun(mode);
-          } else {
-            eng::ui::showAlert("Locked", mode.lockedMessage, {"Dismiss"});
-          }
+      eng::onTap(icon, [&mode] {
+        playSound("click");
+        if (isOpen(mode)) {
+          startRun(mode);
+        } else {
+          eng::ui::showAlert("Locked", mode.lockedMessage, {"Dismiss"});
         }
-        return true;
       });
     }
 
     eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
     back->x = maxVisibleX - kBackInset - kBackSize / 2;
     back->y = minVisibleY + kBackInset + kBackSize / 2;
-    back->setTouchHandler([](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) {
-        eng::gotoScene("menu");
-        playSound("click");
-      }
-      return true;
+    eng::onTap(back, [] {
+      eng::gotoScene("menu");
+      playSound("click");
     });
 
     view->insert(HUD);

@@ -24,10 +24,7 @@ eng::Image* addButtonImage(eng::Group* parent, const Button& b, std::function<vo
   button->x = b.x;
   button->y = b.y;
   button->xScale = button->yScale = b.scale;
-  button->setTouchHandler([onPress = std::move(onPress)](const eng::Touch& t) {
-    if (t.phase == eng::Phase::Began) onPress();
-    return true;
-  });
+  eng::onTap(button, std::move(onPress));
   return button;
 }
 

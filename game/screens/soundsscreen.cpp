@@ -41,14 +41,8 @@ class SoundsScreen : public eng::Scene {
       text->setFillColor(kWhite);
     }
 
-    yes_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) answer(true);
-      return true;
-    });
-    no_->setTouchHandler([this](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) answer(false);
-      return true;
-    });
+    eng::onTap(yes_, [this] { answer(true); });
+    eng::onTap(no_, [this] { answer(false); });
 
     view->insert(HUD);
   }
