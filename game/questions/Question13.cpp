@@ -36,30 +36,22 @@ class Question13 : public QuestionScene {
     wreath_->x = door_->x + kWreathRight;
     wreath_->y = door_->y;
     wreath_->ext<HomeState>() = {.originalX = wreath_->x, .originalY = wreath_->y};
-    addPlainDrag(wreath_, [this](eng::DisplayObject&) { onWreathDropped(); });
-    onPickUp(wreath_, [this] { wreath_->toFront(); });
+    // Picked up, the wreath comes to the front.
+    drag(wreath_, {.onGrab = [this] { wreath_->toFront(); },
+                   .onDrop = [this](eng::DisplayObject&) { onWreathDropped(); }});
 
     nail_ = eng::newImage(view, "WreathNail.png", kNailW, kNailH);
     nail_->rotation = kNailTurn;
     nail_->x = minVisibleX - kNailOutside;
     nail_->y = nailY;
-    addPlainDrag(nail_, [this](eng::DisplayObject&) { onNailDropped(); });
-    onPickUp(nail_, [this] { eng::cancelTransitions(nail_); });  // caught as it falls
+    drag(nail_, {.onGrab = [this] { eng::cancelTransitions(nail_); },  // caught as it falls
+                 .onDrop = [this](eng::DisplayObject&) { onNailDropped(); }});
 
     title->toFront();
     finishFrame();
   }
 
  private:
-  // Runs `first` as a touch begins on the object, before its drag takes the touch.
-  static void onPickUp(eng::DisplayObject* obj, std::function<void()> first) {
-    const eng::TouchHandler drag = obj->touchHandler();
-    obj->setTouchHandler([first = std::move(first), drag](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) first();
-      return drag(t);
-    });
-  }
-
   // The nail's head as the player sees it, in content units: what decides where the nail goes in, and where the
   // head then shows.
   eng::Point headOnScreen() const { return nail_->localToContent({0, kHeadAlong}); }

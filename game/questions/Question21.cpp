@@ -81,20 +81,15 @@ class Question21 : public QuestionScene {
   void makeDraggable(size_t i) {
     eng::Image* unlit = bulbs_[i].unlit;
     eng::Image* lit = bulbs_[i].lit;
-    addPlainDrag(unlit, [this, i](eng::DisplayObject&) { onRelease(i); });
-    const eng::TouchHandler drag = unlit->touchHandler();
-    unlit->setTouchHandler([unlit, lit, drag](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) {
-        eng::cancelTransitions(unlit);  // a bulb caught while flying back stays with the finger
-        unlit->toFront();
-      }
-      const bool handled = drag(t);
-      if (t.phase == eng::Phase::Moved && eng::focus() == unlit) {
-        lit->x = t.x;
-        lit->y = t.y;
-      }
-      return handled;
-    });
+    const auto grab = [unlit] {
+      eng::cancelTransitions(unlit);  // a bulb caught while flying back stays with the finger
+      unlit->toFront();
+    };
+    const auto follow = [unlit, lit] {
+      lit->x = unlit->x;
+      lit->y = unlit->y;
+    };
+    drag(unlit, {.onGrab = grab, .onMove = follow, .onDrop = [this, i](eng::DisplayObject&) { onRelease(i); }});
   }
 
   // Let go in the open, the bulb stays where it is; over the wire, it hangs only on its own clip.

@@ -50,8 +50,8 @@ class Question22 : public QuestionScene {
     small_ = newBall("SnowmanSmall.png", 63, 63, kSmallStartX);
     for (Part p : {kFace, kHat, kLeftGlove, kRightGlove}) parts_[p] = newPart(p);
 
-    addPlainDrag(medium_, [this](eng::DisplayObject&) { onMediumDropped(); });
-    addPlainDrag(small_, [this](eng::DisplayObject&) { onSmallDropped(); });
+    drag(medium_, {.onDrop = [this](eng::DisplayObject&) { onMediumDropped(); }});
+    drag(small_, {.onDrop = [this](eng::DisplayObject&) { onSmallDropped(); }});
 
     finishFrame();
   }

@@ -2,6 +2,7 @@
 // three times, and a word tied onto an ornament hanging upright (its hook at the top) gives it its string and bow.
 // When all three hang from their strings, on. No touch costs a life.
 
+#include <algorithm>
 #include <array>
 
 #include "questions/question.h"
@@ -77,13 +78,9 @@ class Question28 : public QuestionScene {
 
   // The plain drag, with the word shown from the moment it is picked up and kept above the ornaments' line.
   void addWordDrag(eng::Text* word) {
-    addPlainDrag(word, [this](eng::DisplayObject&) { tieCheck(); });
-    word->setTouchHandler([word, drag = word->touchHandler()](const eng::Touch& t) {
-      if (t.phase == eng::Phase::Began) word->alpha = 1;
-      const bool handled = drag(t);
-      if (word->y > kLowestWordY) word->y = kLowestWordY;
-      return handled;
-    });
+    drag(word, {.onGrab = [word] { word->alpha = 1; },
+                .onMove = [word] { word->y = std::min(word->y, kLowestWordY); },
+                .onDrop = [this](eng::DisplayObject&) { tieCheck(); }});
   }
 
   // Rotations stay above 0 and at most 360.

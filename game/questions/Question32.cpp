@@ -47,7 +47,7 @@ class Question32 : public QuestionScene {
     cane_ = eng::newImage(view, "CandyCane.png", 73, 167);
     cane_->x = WIDTH / 2 + kCaneDx;
     cane_->y = tree_->y;
-    addGrabDrag(cane_, [this](eng::DisplayObject&) { onCaneReleased(); });
+    drag(cane_, {.keepGrip = true, .onDrop = [this](eng::DisplayObject&) { onCaneReleased(); }});
 
     glass_ = eng::newImage(view, "WaterGlass.png", 92, 88);
     glass_->x = WIDTH / 2 + kGlassDx;
@@ -57,7 +57,7 @@ class Question32 : public QuestionScene {
     seeds_->x = WIDTH / 2 + kSeedsDx;
     seeds_->y = tree_->y;
     seeds_->xScale = seeds_->yScale = kSeedsScale;
-    addGrabDrag(seeds_, [this](eng::DisplayObject&) { onSeedsDropped(); });
+    drag(seeds_, {.keepGrip = true, .onDrop = [this](eng::DisplayObject&) { onSeedsDropped(); }});
 
     finishFrame();
   }
@@ -90,7 +90,9 @@ class Question32 : public QuestionScene {
     tree_->alpha = 1;
     helperfunctions::showObjectFlash(tree_);
     // Now the word can be taken from the title.
-    addGrabDrag(word_, [this](eng::DisplayObject&) { onWordDropped(); }, [this] { onWordTaken(); });
+    drag(word_, {.keepGrip = true,
+                 .onGrab = [this] { onWordTaken(); },
+                 .onDrop = [this](eng::DisplayObject&) { onWordDropped(); }});
   }
 
   void onWordTaken() {

@@ -35,7 +35,9 @@ class Question42 : public QuestionScene {
     word_->setFillColor(title->fillColor());
     word_->alpha = 0;
     word_->isHitTestable = true;
-    addGrabDrag(word_, [this](eng::DisplayObject&) { onWordDropped(); }, [this] { onWordTaken(); });
+    drag(word_, {.keepGrip = true,
+                 .onGrab = [this] { onWordTaken(); },
+                 .onDrop = [this](eng::DisplayObject&) { onWordDropped(); }});
 
     arrow_ = eng::newImage(view, "BackButton.png", kArrowSize, kArrowSize);
     arrow_->x = kArrowX;

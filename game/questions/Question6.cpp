@@ -25,7 +25,7 @@ class Question6 : public QuestionScene {
     sleigh_ = eng::newImage(view, "Sleigh.png", kSleighW, kSleighH);
     sleigh_->x = restX();
     sleigh_->y = HEIGHT / 2;
-    addPlainDrag(sleigh_, [this](eng::DisplayObject&) { onRelease(); }, /*horizontalOnly=*/true);
+    drag(sleigh_, {.horizontalOnly = true, .onDrop = [this](eng::DisplayObject&) { onRelease(); }});
 
     // The title lies over the sleigh but takes no touches: they reach the sleigh or the miss catcher.
     title->toFront();

@@ -48,7 +48,7 @@ class Question7 : public QuestionScene {
                                 .fontSize = title->fontSize(),
                                 .align = eng::Align::Center});
     word_->setFillColor(title->fillColor());
-    addPlainDrag(word_, [this](eng::DisplayObject&) { onWordDropped(); });
+    drag(word_, {.onDrop = [this](eng::DisplayObject&) { onWordDropped(); }});
 
     finishFrame();
   }

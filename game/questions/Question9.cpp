@@ -46,7 +46,7 @@ class Question9 : public QuestionScene {
       star.dark->x = WIDTH / 2 + kStars[i].dx;
       star.dark->y = kStars[i].y;
       star.dark->isHitTestable = true;
-      addPlainDrag(star.dark, nullptr);  // dropped anywhere, a star just stays there
+      drag(star.dark, {});  // dropped anywhere, a star just stays there
       star.lit = eng::newImage(view, "ChristmasStarOn.png", kLitSize, kLitSize);
       star.lit->x = star.dark->x;
       star.lit->y = star.dark->y;

@@ -70,77 +70,24 @@ bool hitTestObjects(const eng::DisplayObject* a, const eng::DisplayObject* b) {
 
 }  // namespace helperfunctions
 
-namespace {
-
-// Keeps the image's centre half its own (unscaled) size inside the visible area.
-void clampToVisibleArea(eng::Image& img) {
-  const float halfW = img.width() / 2, halfH = img.height() / 2;
-  if (img.x >= maxVisibleX - halfW) {
-    img.x = maxVisibleX - halfW;
-  } else if (img.x <= minVisibleX + halfW) {
-    img.x = minVisibleX + halfW;
-  }
-  if (img.y >= maxVisibleY - halfH) {
-    img.y = maxVisibleY - halfH;
-  } else if (img.y <= minVisibleY + halfH) {
-    img.y = minVisibleY + halfH;
-  }
-}
-
-void grab(eng::Image& img, DragState& drag, const eng::Touch& t) {
-  eng::setFocus(&img);
-  drag.x0 = t.x - img.x;
-  drag.y0 = t.y - img.y;
-}
-
-// The draggable extension's touch handler. Touches carry the stage's own coordinates, the ones the scene lays its
-// images out in, so the drag and its clamp work unchanged in a mirrored run.
-bool dragTouch(eng::Image& img, const eng::Touch& t) {
-  DragState& drag = img.ext<DragState>();
-  switch (t.phase) {
-    case eng::Phase::Began:
-      grab(img, drag, t);
-      break;
-    case eng::Phase::Moved:
-      // A touch that began elsewhere and slid onto the image takes it from here.
-      if (!drag.x0) grab(img, drag, t);
-      img.x = t.x - *drag.x0;
-      img.y = t.y - *drag.y0;
-      clampToVisibleArea(img);
-      break;
-    case eng::Phase::Ended:
-    case eng::Phase::Cancelled: {
-      // The grab offset survives the drop, so a plain tap, or a touch that ends on an image grabbed before, drops.
-      if (drag.onDrop && drag.x0) {
-        // A copy: the callback may remove the extension, or set a new one, while it runs.
-        const std::function<void(eng::Image&)> onDrop = drag.onDrop;
-        onDrop(img);
-      }
-      if (eng::focus() == &img) eng::setFocus(nullptr);
-      // Judged where it was let go; if it stays there under a button, it moves clear.
-      helperfunctions::moveClearOfButtons(img);
-      break;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 void addDraggable(eng::Image* img, std::function<void(eng::Image&)> onDrop) {
   if (img == nullptr) return;
-  DragState& drag = img->ext<DragState>();
-  drag.hasDrag = true;
-  drag.onDrop = std::move(onDrop);
-  img->setTouchHandler([img](const eng::Touch& t) { return dragTouch(*img, t); });
+  img->ext<DragState>().hasDrag = true;
+  DragOptions options{.keepGrip = true, .clampToVisibleArea = true, .slideOnto = true};
+  if (onDrop) {
+    options.onDrop = [onDrop = std::move(onDrop)](eng::DisplayObject& dropped) {
+      onDrop(static_cast<eng::Image&>(dropped));
+    };
+  }
+  drag(img, std::move(options));
 }
 
 void removeDraggable(eng::Image* img) {
   if (img == nullptr) return;
-  DragState* drag = img->findExt<DragState>();
-  if (drag == nullptr || !drag->hasDrag) return;
-  drag->hasDrag = false;
-  drag->onDrop = nullptr;
+  DragState* state = img->findExt<DragState>();
+  if (state == nullptr || !state->hasDrag) return;
+  state->hasDrag = false;
+  state->options = nullptr;
   if (eng::focus() == img) eng::setFocus(nullptr);
   img->clearTouchHandler();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eng.h"
+#include "questions/drag.h"
 
 namespace helperfunctions {
 
@@ -43,19 +44,14 @@ struct PopState {
   std::optional<float> originalXScale, originalYScale;  // the rest scale, taken at the first pop
   eng::Handle popTrans;                                  // the running pop
 };
-struct DragState {
-  bool hasDrag = false;                     // dragFunction installed
-  std::optional<float> x0, y0;              // grab offset; kept after the drop
-  std::function<void(eng::Image&)> onDrop;  // the drop callback
-};
 // Scenes that send a dropped object back keep its start here.
 struct HomeState {
   float originalX = 0, originalY = 0;
 };
 
-// The draggable extension: one-finger drag with the grab offset kept, clamped to the visible area (by the
-// image's own unscaled size); the drop callback runs on every release of a grabbed image, a plain tap included.
-// Every phase is consumed.
+// The draggable extension: the drag with the grip kept, clamped to the visible area (by the image's own unscaled
+// size), taken by a touch that slides onto it; the drop callback runs on every release of a grabbed image, a plain
+// tap included. Every phase is consumed.
 void addDraggable(eng::Image* img, std::function<void(eng::Image&)> onDrop = nullptr);
 void removeDraggable(eng::Image* img);
 // Installed by start-up so that every image made from then on can be made draggable.

@@ -155,64 +155,6 @@ eng::Rect* QuestionScene::whiteOut(eng::Group* parent) {
   return flash;
 }
 
-namespace {
-
-struct DragRules {
-  bool keepGrip = false;        // keep the finger's offset from the centre, else put the centre on the finger
-  bool horizontalOnly = false;  // y never changes
-  std::function<void()> onGrab;
-  std::function<void(eng::DisplayObject&)> onRelease;
-};
-
-// The scene's own drags. Only a touch that began on the object moves and drops it: one that slides onto it from
-// elsewhere does not.
-void installDrag(eng::DisplayObject* obj, DragRules rules) {
-  auto grip = std::make_shared<eng::Point>();
-  obj->setTouchHandler([obj, grip, rules = std::move(rules)](const eng::Touch& t) {
-    switch (t.phase) {
-      case eng::Phase::Began:
-        eng::setFocus(obj);
-        if (rules.keepGrip) *grip = {t.x - obj->x, t.y - obj->y};
-        if (rules.onGrab) {
-          const std::function<void()> grab = rules.onGrab;  // may replace this handler
-          grab();
-        }
-        break;
-      case eng::Phase::Moved:
-        if (eng::focus() == obj) {
-          obj->x = t.x - grip->x;
-          if (!rules.horizontalOnly) obj->y = t.y - grip->y;
-        }
-        break;
-      case eng::Phase::Ended:
-      case eng::Phase::Cancelled:
-        if (eng::focus() == obj) {
-          eng::setFocus(nullptr);
-          if (rules.onRelease) {
-            const std::function<void(eng::DisplayObject&)> judge = rules.onRelease;  // may replace this handler
-            judge(*obj);
-          }
-          // Judged where it was let go; if it stays there under a button, it moves clear.
-          helperfunctions::moveClearOfButtons(*obj, rules.horizontalOnly);
-        }
-        break;
-    }
-    return true;
-  });
-}
-
-}  // namespace
-
-void QuestionScene::addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
-                                 bool horizontalOnly) {
-  installDrag(obj, {.horizontalOnly = horizontalOnly, .onRelease = std::move(onRelease)});
-}
-
-void QuestionScene::addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
-                                std::function<void()> onGrab) {
-  installDrag(obj, {.keepGrip = true, .onGrab = std::move(onGrab), .onRelease = std::move(onRelease)});
-}
-
 eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& count, eng::Text*& shown,
                                             bool floorAtZero) {
   eng::Image* button = eng::newImage(view, "CounterButton.png", spec.width, spec.height);

@@ -1,7 +1,7 @@
 #pragma once
 // The frame every question scene stands on: the entry count, the background, the red title, the HUD on top and
 // the mirror flip last; the success and failure paths; and the scene terms (miss catcher, touch shield, hot spot,
-// plain drag, white-out) so that no scene writes them again.
+// white-out) so that no scene writes them again. Pieces are dragged with drag() (questions/drag.h).
 //
 // A scene reads top to bottom like its description:
 //
@@ -73,15 +73,6 @@ class QuestionScene : public eng::Scene {
   // A white full-screen rectangle fading from opaque to transparent in 1000 ms, then removed. In the scene
   // (parent = view) or on the stage, over the next scene (parent = nullptr).
   eng::Rect* whiteOut(eng::Group* parent);
-  // The scene's plain drag: began captures the touch, moved puts the object's centre on the finger (no grab
-  // offset, no clamping; horizontalOnly keeps y), ended or cancelled releases and judges the drop.
-  void addPlainDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
-                    bool horizontalOnly = false);
-  // The scene's drag that keeps its grip: began captures the touch, notes the finger's offset from the object's
-  // centre and runs onGrab (if given); moved keeps the object at that offset from the finger (no clamping);
-  // ended or cancelled releases and judges the drop.
-  void addGrabDrag(eng::DisplayObject* obj, std::function<void(eng::DisplayObject&)> onRelease,
-                   std::function<void()> onGrab = nullptr);
 
   // A puff of ice where something was caught or smashed: a pale ice-blue circle of radius 25 that grows to six
   // times its size while it fades out in 200 ms, then goes.

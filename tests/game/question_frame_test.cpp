@@ -46,12 +46,10 @@ class FrameProbe : public QuestionScene {
   int spotTouches = 0;
 
   using QuestionScene::addActionButton;
-  using QuestionScene::addGrabDrag;
   using QuestionScene::addHotSpot;
   using QuestionScene::background;
   using QuestionScene::title;
   using QuestionScene::addMissCatcher;
-  using QuestionScene::addPlainDrag;
   using QuestionScene::addTouchShield;
   using QuestionScene::flashAndGoNext;
   using QuestionScene::goNext;
@@ -400,7 +398,8 @@ TEST_F(QuestionFrameTest, APlainDragPutsTheObjectOnTheFingerAndJudgesTheRelease)
       piece = eng::newImage(p.view, "Snowball.png", 64, 64);
       piece->x = 200;
       piece->y = 160;
-      p.addPlainDrag(piece, [&](eng::DisplayObject& o) { releases.push_back({o.x, o.y}); }, c.horizontalOnly);
+      drag(piece, {.horizontalOnly = c.horizontalOnly,
+                   .onDrop = [&](eng::DisplayObject& o) { releases.push_back({o.x, o.y}); }});
     });
     setGameLives(5);
     eng::injectTouch(eng::Phase::Began, 215, 170);  // off centre: no grab offset is kept
@@ -424,7 +423,7 @@ TEST_F(QuestionFrameTest, APlainDragIgnoresATouchThatBeganElsewhere) {
     piece = eng::newImage(p.view, "Snowball.png", 64, 64);
     piece->x = 200;
     piece->y = 160;
-    p.addPlainDrag(piece, [&](eng::DisplayObject&) { ++releases; });
+    drag(piece, {.onDrop = [&](eng::DisplayObject&) { ++releases; }});
   });
   eng::injectTouch(eng::Phase::Began, 400, 100);
   eng::injectTouch(eng::Phase::Moved, 205, 165);
@@ -468,8 +467,8 @@ TEST_F(QuestionFrameTest, APieceLetGoUnderTheAnswerButtonMovesTheShortestWayClea
       piece->x = 240;
       piece->y = 160;
       const auto judge = [&judged](eng::DisplayObject& o) { judged.push_back({o.x, o.y}); };
-      if (c.kind == DragKind::Plain) p.addPlainDrag(piece, judge);
-      if (c.kind == DragKind::Grab) p.addGrabDrag(piece, judge);
+      if (c.kind == DragKind::Plain) drag(piece, {.onDrop = judge});
+      if (c.kind == DragKind::Grab) drag(piece, {.keepGrip = true, .onDrop = judge});
       if (c.kind == DragKind::Draggable) addDraggable(piece, [judge](eng::Image& img) { judge(img); });
     });
     const eng::DisplayObject* button = hudAnswerButton();
@@ -495,7 +494,7 @@ TEST_F(QuestionFrameTest, APieceLetGoWhollyUnderTheButtonComesOutWhereItCanBeTak
   enter({.number = 42, .title = "Drink some eggnog!"}, [&](FrameProbe& p) {
     p.addMissCatcher();
     word = eng::newText(p.view, {.text = "egg", .x = 240, .y = 160, .font = TEXT, .fontSize = 22});
-    p.addGrabDrag(word, [&drops](eng::DisplayObject&) { ++drops; });
+    drag(word, {.keepGrip = true, .onDrop = [&drops](eng::DisplayObject&) { ++drops; }});
   });
   const eng::DisplayObject* button = hudAnswerButton();
   ASSERT_NE(button, nullptr);
@@ -524,7 +523,7 @@ TEST_F(QuestionFrameTest, ASideDragMovesClearSidewaysOnly) {
     piece = eng::newImage(p.view, "Snowball.png", 64, 64);
     piece->x = 240;
     piece->y = maxVisibleY - 40;
-    p.addPlainDrag(piece, nullptr, /*horizontalOnly=*/true);
+    drag(piece, {.horizontalOnly = true});
   });
   eng::injectTouch(eng::Phase::Began, 240, maxVisibleY - 40);
   eng::injectTouch(eng::Phase::Moved, maxVisibleX - 45, maxVisibleY - 40);
@@ -541,12 +540,12 @@ TEST_F(QuestionFrameTest, AScenesButtonKeepsOnlyThePiecesBelowItClear) {
     below = eng::newImage(p.view, "Snowball.png", 40, 40);
     below->x = 100;
     below->y = 100;
-    p.addPlainDrag(below, nullptr);
+    drag(below, {});
     p.addActionButton(300, 200, "Submit", 24, [] {});
     above = eng::newImage(p.view, "Snowball.png", 40, 40);
     above->x = 100;
     above->y = 250;
-    p.addPlainDrag(above, nullptr);
+    drag(above, {});
   });
   const auto dragTo = [](float fromX, float fromY, float x, float y) {
     eng::injectTouch(eng::Phase::Began, fromX, fromY);
@@ -568,7 +567,7 @@ TEST_F(QuestionFrameTest, InAMirrorRunThePieceMovesClearOfTheButtonWhereTheFlipS
     piece = eng::newImage(p.view, "Snowball.png", 64, 64);
     piece->x = 240;
     piece->y = 160;
-    p.addPlainDrag(piece, nullptr);
+    drag(piece, {});
   });
   const eng::DisplayObject* button = hudAnswerButton();
   ASSERT_NE(button, nullptr);
