@@ -240,6 +240,11 @@ class Image : public DisplayObject {
   std::string file_;
 };
 
+// Where a new image stands: x, y is its centre.
+struct ImageOptions {
+  float x = 0, y = 0;
+};
+
 struct TextOptions {
   std::string text;
   float x = 0, y = 0;
@@ -287,7 +292,7 @@ class Circle : public DisplayObject {
 Group* newGroup(Group* parent = nullptr);
 // An image of the given content size; the densest variant the screen needs is picked when it is drawn
 // ("Name@4x.png" at a scale factor of 3.2 or more, "Name@2x.png" at 1.6 or more, else "Name.png").
-Image* newImage(Group* parent, const std::string& file, float w, float h);
+Image* newImage(Group* parent, const std::string& file, float w, float h, const ImageOptions& o = {});
 // x, y is the centre.
 Rect* newRect(Group* parent, float x, float y, float w, float h);
 Circle* newCircle(Group* parent, float x, float y, float radius);

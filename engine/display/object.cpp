@@ -251,8 +251,10 @@ T* adopt(Group* parent, T* o) {
 
 Group* newGroup(Group* parent) { return adopt(parent, new Group); }
 
-Image* newImage(Group* parent, const std::string& file, float w, float h) {
+Image* newImage(Group* parent, const std::string& file, float w, float h, const ImageOptions& o) {
   Image* img = adopt(parent, new Image(file, w, h));
+  img->x = o.x;
+  img->y = o.y;
   if (imageCreatedHook()) imageCreatedHook()(*img);
   return img;
 }

@@ -40,23 +40,18 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
                                           .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
   title->setFillColor(255, 255, 255);
 
-  eng::Image* close = eng::newImage(group, "CloseButton.png", 52, 52);
-  close->x = maxVisibleX - 5 - 26;
-  close->y = minVisibleY + 5 + 26;
+  eng::Image* close = eng::newImage(group, "CloseButton.png", 52, 52,
+                                    {.x = maxVisibleX - 5 - 26, .y = minVisibleY + 5 + 26});
   eng::onTap(close, [decide] {
     playSound("click");
     removeOffer();
     decide("no");
   });
 
-  eng::Image* revive = eng::newImage(group, "LargeRevive.png", 188, 77);
-  revive->x = WIDTH / 2;
-  revive->y = HEIGHT / 2;
+  eng::Image* revive = eng::newImage(group, "LargeRevive.png", 188, 77, {.x = WIDTH / 2, .y = HEIGHT / 2});
   revive->xScale = revive->yScale = 1.2f;
 
-  eng::Image* videoButton = eng::newImage(group, "ButtonRed.png", 160, 60);
-  videoButton->x = WIDTH / 2;
-  videoButton->y = HEIGHT / 2 + 100;
+  eng::Image* videoButton = eng::newImage(group, "ButtonRed.png", 160, 60, {.x = WIDTH / 2, .y = HEIGHT / 2 + 100});
   eng::onTap(videoButton, [decide] {
     playSound("click");
     if (!admanager) return;

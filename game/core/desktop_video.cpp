@@ -84,9 +84,8 @@ class DesktopVideoService : public RewardedVideoService {
     countdown->anchorX = 0;
     countdown->setFillColor(255, 255, 255);
 
-    eng::Image* close = eng::newImage(player, "CloseButton.png", 40, 40);
-    close->x = maxVisibleX - 25;
-    close->y = minVisibleY + 25;
+    eng::Image* close = eng::newImage(player, "CloseButton.png", 40, 40,
+                                      {.x = maxVisibleX - 25, .y = minVisibleY + 25});
     // Headless runs end a video only by the protocol's command.
     eng::onTap(close, [this] {
       if (!eng::platform::onVirtualClock()) {

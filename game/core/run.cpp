@@ -133,9 +133,8 @@ void buildHUD() {
   livesLine->anchorX = 1;
   livesText = livesLine;
 
-  eng::Image* answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52);
-  answerButton->x = maxVisibleX - 35;
-  answerButton->y = maxVisibleY - 35;
+  eng::Image* answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52,
+                                           {.x = maxVisibleX - 35, .y = maxVisibleY - 35});
   answerButtonRef = answerButton;
   eng::onTap(answerButton, [] {
     if (answerButtonHandler) answerButtonHandler();

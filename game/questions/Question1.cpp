@@ -34,9 +34,7 @@ class Question1 : public QuestionScene {
     playSound("yay");
 
     // Winter: the standard background over the summer one, the title (now red) and the HUD back in front.
-    eng::Image* winter = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
-    winter->x = WIDTH / 2;
-    winter->y = HEIGHT / 2;
+    eng::Image* winter = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
     winter->mirroredEdges = true;
     title->toFront();
     title->setFillColor(220, 0, 0);

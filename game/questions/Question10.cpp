@@ -27,14 +27,12 @@ class Question10 : public QuestionScene {
  public:
   Question10() : QuestionScene({.number = 10, .title = "Find the North Pole!", .titleWidth = 360}) {
     // Its bottom edge 30 units below the bottom of the content area.
-    south_ = eng::newImage(view, "SouthPoleSign.png", kSignW, kSignH);
-    south_->x = WIDTH / 2;
-    south_->y = HEIGHT + kBleed - kSignH / 2;
+    south_ = eng::newImage(view, "SouthPoleSign.png", kSignW, kSignH,
+                           {.x = WIDTH / 2, .y = HEIGHT + kBleed - kSignH / 2});
 
     // 1000 units above its final place, which has its top edge 30 units above the top of the content area.
-    north_ = eng::newImage(view, "NorthPoleSign.png", kSignW, kSignH);
-    north_->x = WIDTH / 2;
-    north_->y = -kBleed + kSignH / 2 - kDrop;
+    north_ = eng::newImage(view, "NorthPoleSign.png", kSignW, kSignH,
+                           {.x = WIDTH / 2, .y = -kBleed + kSignH / 2 - kDrop});
     north_->rotation = 180;
 
     missCatcher_ = addMissCatcher();

@@ -27,14 +27,13 @@ class Question11 : public QuestionScene {
 
     cardImage_ = eng::newImage(card_, "GiftCard.png", kCardW, kCardH);
 
-    eng::Image* strip = eng::newImage(card_, "GiftCardBottom.png", kStripW, kStripH);
-    strip->y = kStripBelow;
+    eng::newImage(card_, "GiftCardBottom.png", kStripW, kStripH, {.y = kStripBelow});
 
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
-        eng::Image* piece = eng::newImage(card_, "GiftCardPiece.png", kPieceSize, kPieceSize);
-        piece->x = kFirstX + kPitch * static_cast<float>(column) - card_->x;
-        piece->y = kFirstY + kPitch * static_cast<float>(row) - card_->y;
+        eng::Image* piece = eng::newImage(card_, "GiftCardPiece.png", kPieceSize, kPieceSize,
+                                          {.x = kFirstX + kPitch * static_cast<float>(column) - card_->x,
+                                           .y = kFirstY + kPitch * static_cast<float>(row) - card_->y});
         // Any phase: a tap, or a finger sliding over it from elsewhere.
         piece->setTouchHandler([this, piece](const eng::Touch&) {
           scratchOff(piece);
@@ -44,8 +43,7 @@ class Question11 : public QuestionScene {
     }
 
     // The frame takes no touches: a touch on it reaches the pieces below.
-    eng::Image* frame = eng::newImage(card_, "GiftCardTop.png", kFrameW, kFrameH);
-    frame->y = kStripBelow;
+    eng::newImage(card_, "GiftCardTop.png", kFrameW, kFrameH, {.y = kStripBelow});
 
     finishFrame();
   }

@@ -24,9 +24,8 @@ class Question12 : public QuestionScene {
  public:
   Question12() : QuestionScene({.number = 12, .title = "Quick! Catch the icicles!", .titleWidth = 360}) {
     for (size_t i = 0; i < kIcicles; ++i) {
-      eng::Image* icicle = eng::newImage(view, "Icicle.png", kIcicleW, kIcicleH);
-      icicle->x = static_cast<float>(mRand(static_cast<int>(kMargin), static_cast<int>(WIDTH - kMargin)));
-      icicle->y = kHangY;
+      const float x = static_cast<float>(mRand(static_cast<int>(kMargin), static_cast<int>(WIDTH - kMargin)));
+      eng::Image* icicle = eng::newImage(view, "Icicle.png", kIcicleW, kIcicleH, {.x = x, .y = kHangY});
       icicle->setTouchHandler([this, i](const eng::Touch& t) {
         // One that still hangs, or has stopped, lets the touch through to whatever lies below.
         if (fall_[i] != Fall::Falling) return false;

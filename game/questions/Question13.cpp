@@ -25,16 +25,12 @@ class Question13 : public QuestionScene {
   Question13() : QuestionScene({.number = 13, .title = "Hang the wreath!", .titleWidth = 360}) {
     const float nailY = static_cast<float>(mRand(30, static_cast<int>(HEIGHT) - 30));
 
-    door_ = eng::newImage(view, "WreathDoor.png", kDoorW, kDoorH);
-    door_->x = WIDTH / 2;
-    door_->y = HEIGHT / 2 + kDoorBelow;
+    door_ = eng::newImage(view, "WreathDoor.png", kDoorW, kDoorH, {.x = WIDTH / 2, .y = HEIGHT / 2 + kDoorBelow});
 
     zone_ = addHotSpot(kZoneX, kZoneY, kZoneW, kZoneH, nullptr);  // a drop target only
     missCatcher_ = addMissCatcher();
 
-    wreath_ = eng::newImage(view, "Wreath.png", kWreathW, kWreathH);
-    wreath_->x = door_->x + kWreathRight;
-    wreath_->y = door_->y;
+    wreath_ = eng::newImage(view, "Wreath.png", kWreathW, kWreathH, {.x = door_->x + kWreathRight, .y = door_->y});
     wreath_->ext<HomeState>() = {.originalX = wreath_->x, .originalY = wreath_->y};
     // Picked up, the wreath comes to the front.
     drag(wreath_, {.onGrab = [this] { wreath_->toFront(); },
@@ -76,9 +72,7 @@ class Question13 : public QuestionScene {
 
   void driveIn(eng::Point at) {
     nail_->clearTouchHandler();
-    head_ = eng::newImage(view, "WreathNailHead.png", kHeadW, kHeadH);
-    head_->x = at.x;
-    head_->y = at.y;
+    head_ = eng::newImage(view, "WreathNailHead.png", kHeadW, kHeadH, {.x = at.x, .y = at.y});
     nail_->alpha = 0;
     playSound("click");
     helperfunctions::showObjectFlash(head_);

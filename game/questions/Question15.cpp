@@ -62,9 +62,8 @@ class Question15 : public QuestionScene {
     addWall(WIDTH / 2, HEIGHT + kWallThickness / 2, 2 * WIDTH, kWallThickness);    // floor
 
     for (size_t i = 0; i < kPresents.size(); ++i) {
-      eng::Image* present = eng::newImage(view, kPresents[i].image, kPresentSize, kPresentSize);
-      present->x = kPresents[i].x;
-      present->y = kPresentY;
+      eng::Image* present = eng::newImage(view, kPresents[i].image, kPresentSize, kPresentSize,
+                                          {.x = kPresents[i].x, .y = kPresentY});
       present->rotation = static_cast<float>(mRand(-kMaxTurn, kMaxTurn));
       physics::addBody(present, kPresentBody);
       present->setTouchHandler([this, i](const eng::Touch& t) {

@@ -24,9 +24,7 @@ class Question16 : public QuestionScene {
     catcher_ = addMissCatcher();
 
     const float mugX = WIDTH / 2;
-    button_ = eng::newImage(view, "ButtonRed.png", 160, 60);
-    button_->x = mugX + kButtonOffsetX;
-    button_->y = kMugY;
+    button_ = eng::newImage(view, "ButtonRed.png", 160, 60, {.x = mugX + kButtonOffsetX, .y = kMugY});
     button_->xScale = kButtonWidthScale;
     eng::onTap(button_, [this] { onHeat(); });
 
@@ -36,14 +34,11 @@ class Question16 : public QuestionScene {
     label_->xScale = label_->yScale = 0.5f;
     label_->setFillColor(255, 255, 255);
 
-    steam_ = eng::newImage(view, "MugHeat.png", kSteamW, kSteamH);
-    steam_->x = mugX + kSteamOffsetX;
-    steam_->y = kMugY + kSteamOffsetY;
+    steam_ = eng::newImage(view, "MugHeat.png", kSteamW, kSteamH,
+                           {.x = mugX + kSteamOffsetX, .y = kMugY + kSteamOffsetY});
     steam_->alpha = 0;
 
-    mug_ = eng::newImage(view, "Mug.png", kMugW, kMugH);
-    mug_->x = mugX;
-    mug_->y = kMugY;
+    mug_ = eng::newImage(view, "Mug.png", kMugW, kMugH, {.x = mugX, .y = kMugY});
     addDraggable(mug_);
 
     finishFrame();

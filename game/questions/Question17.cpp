@@ -16,9 +16,7 @@ constexpr float kControlsX = 340;
 class Question17 : public QuestionScene {
  public:
   Question17() : QuestionScene({.number = 17, .title = "How many points has the poinsettia got?", .titleWidth = 440}) {
-    flower_ = eng::newImage(view, "Poinsettia.png", 216, 216);
-    flower_->x = 140;
-    flower_->y = HEIGHT / 2 + 15;
+    flower_ = eng::newImage(view, "Poinsettia.png", 216, 216, {.x = 140, .y = HEIGHT / 2 + 15});
 
     // Up arrow, count, down arrow, from back to front.
     addCounterButton({.x = kControlsX, .y = 90, .rotation = 0, .step = +1}, count_, countText_);

@@ -60,9 +60,7 @@ class Question18 : public QuestionScene {
   }
 
   void addMitten(const MittenSpec& spec) {
-    eng::Image* mitten = eng::newImage(view, "Mitten.png", 91, 102);
-    mitten->x = spec.x;
-    mitten->y = spec.y;
+    eng::Image* mitten = eng::newImage(view, "Mitten.png", 91, 102, {.x = spec.x, .y = spec.y});
     switch (spec.flip) {
       case Flip::None: break;
       case Flip::Mirrored: mitten->xScale = -1; break;

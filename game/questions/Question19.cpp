@@ -45,9 +45,7 @@ class Question19 : public QuestionScene {
   Question19() : QuestionScene({.number = 19, .title = "Make a gingerbread cookie!", .titleWidth = 360}) {
     eng::Group* cookies = eng::newGroup(view);
     for (const Cookie& spec : kCookies) {
-      eng::Image* cookie = eng::newImage(cookies, spec.image, kCookieW, kCookieH);
-      cookie->x = spec.x;
-      cookie->y = spec.y;
+      eng::Image* cookie = eng::newImage(cookies, spec.image, kCookieW, kCookieH, {.x = spec.x, .y = spec.y});
       eng::onTap(cookie, [this, cookie, letter = spec.letter] { onCookie(cookie, letter); });
     }
     const eng::Point centre = cookiesCentre();

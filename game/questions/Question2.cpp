@@ -19,22 +19,16 @@ class Question2 : public QuestionScene {
                        .titleSize = 20}) {
     const float treeX = WIDTH / 2, treeY = HEIGHT / 2 + 15;
 
-    lightSwitch_ = eng::newImage(view, "LightSwitch.png", 39, 57);
-    lightSwitch_->x = treeX;
-    lightSwitch_->y = treeY;
+    lightSwitch_ = eng::newImage(view, "LightSwitch.png", 39, 57, {.x = treeX, .y = treeY});
     eng::onTap(lightSwitch_, [this] { onSwitch(); });
 
     // The dark tree takes the drags, lit or not: it stays hit-testable while it is transparent.
-    darkTree_ = eng::newImage(view, "ChristmasTreeOff.png", kTreeW, kTreeH);
-    darkTree_->x = treeX;
-    darkTree_->y = treeY;
+    darkTree_ = eng::newImage(view, "ChristmasTreeOff.png", kTreeW, kTreeH, {.x = treeX, .y = treeY});
     darkTree_->isHitTestable = true;
     addDraggable(darkTree_);
 
     // The lit tree only shows; a touch on it reaches the dark tree below.
-    litTree_ = eng::newImage(view, "ChristmasTreeOn.png", kTreeW, kTreeH);
-    litTree_->x = treeX;
-    litTree_->y = treeY;
+    litTree_ = eng::newImage(view, "ChristmasTreeOn.png", kTreeW, kTreeH, {.x = treeX, .y = treeY});
     litTree_->alpha = 0;
 
     eng::performWithDelay(kBlinkMs, [this] { blink(); }, eng::kForever);

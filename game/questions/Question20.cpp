@@ -46,9 +46,7 @@ class Question20 : public QuestionScene {
                                 .align = eng::Align::Center});
     mode_->setFillColor(0, 200, 0);
 
-    eng::Image* man = eng::newImage(view, "GingerbreadMan.png", 153, 187.85f);
-    man->x = WIDTH / 2;
-    man->y = HEIGHT / 2;
+    eng::newImage(view, "GingerbreadMan.png", 153, 187.85f, {.x = WIDTH / 2, .y = HEIGHT / 2});
 
     addTemperatureButton(kTemperatureButtons[0]);
     temperatureText_ = eng::newText(view, {.text = std::to_string(temperature_), .x = kControlsX, .y = 140,

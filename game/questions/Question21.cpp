@@ -39,22 +39,16 @@ constexpr std::array<BulbSpec, 4> kBulbs = {{
 class Question21 : public QuestionScene {
  public:
   Question21() : QuestionScene({.number = 21, .title = "What order were the lights in?", .titleWidth = 360}) {
-    wire_ = eng::newImage(view, "LightWire.png", kWireW, kWireH);
-    wire_->x = WIDTH / 2;
-    wire_->y = HEIGHT - 16 - 50;
+    wire_ = eng::newImage(view, "LightWire.png", kWireW, kWireH, {.x = WIDTH / 2, .y = HEIGHT - 16 - 50});
 
     for (size_t i = 0; i < kBulbs.size(); ++i) {
       Bulb& b = bulbs_[i];
-      b.unlit = eng::newImage(view, kBulbs[i].unlit, kBulbW, kBulbH);
-      b.unlit->x = kBulbs[i].startX;
-      b.unlit->y = kBulbStartY;
+      b.unlit = eng::newImage(view, kBulbs[i].unlit, kBulbW, kBulbH, {.x = kBulbs[i].startX, .y = kBulbStartY});
       b.unlit->ext<HomeState>() = {.originalX = b.unlit->x, .originalY = b.unlit->y};
     }
     for (size_t i = 0; i < kBulbs.size(); ++i) {
       Bulb& b = bulbs_[i];
-      b.lit = eng::newImage(view, kBulbs[i].lit, kLitW, kLitH);
-      b.lit->x = b.unlit->x;
-      b.lit->y = b.unlit->y;
+      b.lit = eng::newImage(view, kBulbs[i].lit, kLitW, kLitH, {.x = b.unlit->x, .y = b.unlit->y});
       b.lit->alpha = 0;
     }
     // The clips from left to right: orange, green, red, blue.

@@ -59,9 +59,7 @@ class Question22 : public QuestionScene {
  private:
   // Hidden until the word gives it, and untouchable while hidden.
   eng::Image* newBall(const char* image, float w, float h, float x) {
-    eng::Image* ball = eng::newImage(view, image, w, h);
-    ball->x = x;
-    ball->y = kBallStartY;
+    eng::Image* ball = eng::newImage(view, image, w, h, {.x = x, .y = kBallStartY});
     ball->alpha = 0;
     return ball;
   }

@@ -23,20 +23,14 @@ class Question23 : public QuestionScene {
   Question23() : QuestionScene({.number = 23, .title = "Help Santa go down the chimney!", .titleWidth = 400}) {
     const float chimneyY = maxVisibleY + kChimneyBelowScreen - kChimneyH / 2;
 
-    legs_ = eng::newImage(view, "SantaLegs.png", kLegsW, kLegsH);
-    legs_->x = WIDTH / 2;
-    legs_->y = chimneyY - kLegsAboveChimney;
+    legs_ = eng::newImage(view, "SantaLegs.png", kLegsW, kLegsH, {.x = WIDTH / 2, .y = chimneyY - kLegsAboveChimney});
 
     catcher_ = addMissCatcher();  // Santa's legs lie beneath it: touching them is a miss
 
-    chimney_ = eng::newImage(view, "ChimneyNormal.png", kChimneyW, kChimneyH);
-    chimney_->x = WIDTH / 2;
-    chimney_->y = chimneyY;
+    chimney_ = eng::newImage(view, "ChimneyNormal.png", kChimneyW, kChimneyH, {.x = WIDTH / 2, .y = chimneyY});
     eng::onTap(chimney_, [this] { onChimney(); });
 
-    widened_ = eng::newImage(view, "ChimneyExpanded.png", kChimneyW, kChimneyH);
-    widened_->x = chimney_->x;
-    widened_->y = chimney_->y;
+    widened_ = eng::newImage(view, "ChimneyExpanded.png", kChimneyW, kChimneyH, {.x = chimney_->x, .y = chimney_->y});
     widened_->alpha = 0;
 
     shake_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {

@@ -44,9 +44,7 @@ class Question24 : public QuestionScene {
     trail_ = eng::newGroup(view);
     addMissCatcher();
 
-    flake_ = eng::newImage(view, "Snowflake.png", kFlakeSize, kFlakeSize);
-    flake_->x = WIDTH / 2;
-    flake_->y = HEIGHT / 2;
+    flake_ = eng::newImage(view, "Snowflake.png", kFlakeSize, kFlakeSize, {.x = WIDTH / 2, .y = HEIGHT / 2});
     eng::onTap(flake_, [this] { onFlake(); });
 
     title->toFront();  // over the snowflake; it takes no touches, so they reach the flake beneath
@@ -67,9 +65,7 @@ class Question24 : public QuestionScene {
   }
 
   void onFlake() {
-    eng::Image* left = eng::newImage(trail_, "Snowflake.png", kFlakeSize, kFlakeSize);
-    left->x = flake_->x;
-    left->y = flake_->y;
+    eng::Image* left = eng::newImage(trail_, "Snowflake.png", kFlakeSize, kFlakeSize, {.x = flake_->x, .y = flake_->y});
     left->xScale = left->yScale = kTrailScale;
     left->alpha = kTrailAlpha;
 

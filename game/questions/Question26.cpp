@@ -42,17 +42,13 @@ class Question26 : public QuestionScene {
   Question26() : QuestionScene({.number = 26, .title = "How many candy canes are there?", .titleWidth = 400}) {
     const float hatY = HEIGHT / 2 - 10;
     for (size_t i = 0; i < kHatX.size(); ++i) {
-      canes_[i] = eng::newImage(view, "CandyCaneGroup.png", kCanesW, kCanesH);
-      canes_[i]->x = kHatX[i];
-      canes_[i]->y = hatY;
+      canes_[i] = eng::newImage(view, "CandyCaneGroup.png", kCanesW, kCanesH, {.x = kHatX[i], .y = hatY});
       canes_[i]->xScale = canes_[i]->yScale = kHiddenScale;
     }
     title->toFront();  // the canes come out behind the title
 
     for (size_t i = 0; i < kHatX.size(); ++i) {
-      hats_[i] = eng::newImage(view, "SantaHat.png", kHatW, kHatH);
-      hats_[i]->x = kHatX[i];
-      hats_[i]->y = hatY;
+      hats_[i] = eng::newImage(view, "SantaHat.png", kHatW, kHatH, {.x = kHatX[i], .y = hatY});
       hats_[i]->xScale = hats_[i]->yScale = kHatScale;
       hats_[i]->rotation = 180;
     }

@@ -38,9 +38,8 @@ class Question28 : public QuestionScene {
   Question28() : QuestionScene({.number = 28, .title = "Tie a string to each ornament!", .titleWidth = 440}) {
     for (size_t i = 0; i < kOrnaments; ++i) {
       Ornament& o = ornaments_[i];
-      o.image = eng::newImage(view, "Ornament.png", kOrnamentSize, kOrnamentSize);
-      o.image->x = kOrnamentSpecs[i].x;
-      o.image->y = HEIGHT / 2;
+      o.image = eng::newImage(view, "Ornament.png", kOrnamentSize, kOrnamentSize,
+                              {.x = kOrnamentSpecs[i].x, .y = HEIGHT / 2});
       o.image->rotation = kOrnamentSpecs[i].rotation;
       eng::onTap(o.image, [this, i] { onOrnament(i); });
     }

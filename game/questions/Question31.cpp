@@ -38,9 +38,9 @@ class Question31 : public QuestionScene {
  private:
   // Slots 1 to 3 across the top row, 4 to 6 across the bottom one, about the group's centre.
   void addSprig(eng::Group* sprigs, int slot, bool odd) {
-    eng::Image* sprig = eng::newImage(sprigs, odd ? "Holly2.png" : "Holly1.png", kHollyW, kHollyH);
-    sprig->x = kAcross * static_cast<float>(slot % kColumns - (kColumns - 1) / 2);
-    sprig->y = kDown * (static_cast<float>(slot / kColumns) - static_cast<float>(kRows - 1) / 2);
+    const float x = kAcross * static_cast<float>(slot % kColumns - (kColumns - 1) / 2);
+    const float y = kDown * (static_cast<float>(slot / kColumns) - static_cast<float>(kRows - 1) / 2);
+    eng::Image* sprig = eng::newImage(sprigs, odd ? "Holly2.png" : "Holly1.png", kHollyW, kHollyH, {.x = x, .y = y});
     eng::onTap(sprig, [this, sprig, odd] { onSprig(sprig, odd); });
   }
 

@@ -44,18 +44,12 @@ class Question32 : public QuestionScene {
     placeTree(litTree_);
     litTree_->alpha = 0;
 
-    cane_ = eng::newImage(view, "CandyCane.png", 73, 167);
-    cane_->x = WIDTH / 2 + kCaneDx;
-    cane_->y = tree_->y;
+    cane_ = eng::newImage(view, "CandyCane.png", 73, 167, {.x = WIDTH / 2 + kCaneDx, .y = tree_->y});
     drag(cane_, {.keepGrip = true, .onDrop = [this](eng::DisplayObject&) { onCaneReleased(); }});
 
-    glass_ = eng::newImage(view, "WaterGlass.png", 92, 88);
-    glass_->x = WIDTH / 2 + kGlassDx;
-    glass_->y = tree_->y;
+    glass_ = eng::newImage(view, "WaterGlass.png", 92, 88, {.x = WIDTH / 2 + kGlassDx, .y = tree_->y});
 
-    seeds_ = eng::newImage(view, "Seeds.png", 80, 52);
-    seeds_->x = WIDTH / 2 + kSeedsDx;
-    seeds_->y = tree_->y;
+    seeds_ = eng::newImage(view, "Seeds.png", 80, 52, {.x = WIDTH / 2 + kSeedsDx, .y = tree_->y});
     seeds_->xScale = seeds_->yScale = kSeedsScale;
     drag(seeds_, {.keepGrip = true, .onDrop = [this](eng::DisplayObject&) { onSeedsDropped(); }});
 

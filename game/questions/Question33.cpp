@@ -38,14 +38,10 @@ class Question33 : public QuestionScene {
  private:
   explicit Question33(const Sum& sum)
       : QuestionScene({.number = 33, .title = titleFor(sum), .titleWidth = 460}), target_(sum.target()) {
-    cracker_ = eng::newImage(view, "Cracker.png", kCrackerW, kCrackerH);
-    cracker_->x = WIDTH / 2;
-    cracker_->y = HEIGHT / 2;
+    cracker_ = eng::newImage(view, "Cracker.png", kCrackerW, kCrackerH, {.x = WIDTH / 2, .y = HEIGHT / 2});
     eng::onTap(cracker_, [this] { onTap(); });
 
-    cracked_ = eng::newImage(view, "CrackerCracked.png", kCrackerW, kCrackerH);
-    cracked_->x = cracker_->x;
-    cracked_->y = cracker_->y;
+    cracked_ = eng::newImage(view, "CrackerCracked.png", kCrackerW, kCrackerH, {.x = cracker_->x, .y = cracker_->y});
     cracked_->alpha = 0;
 
     finishFrame();

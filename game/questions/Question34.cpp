@@ -22,9 +22,7 @@ class Question34 : public QuestionScene {
  public:
   Question34() : QuestionScene({.number = 34, .title = "How many snowflakes did you tap?", .titleWidth = 460}) {
     for (const float dx : kSnowflakeDx) {
-      eng::Image* flake = eng::newImage(view, "Snowflake.png", kSnowflakeSize, kSnowflakeSize);
-      flake->x = WIDTH / 2 + dx;
-      flake->y = HEIGHT / 2;
+      eng::newImage(view, "Snowflake.png", kSnowflakeSize, kSnowflakeSize, {.x = WIDTH / 2 + dx, .y = HEIGHT / 2});
     }
 
     countText_ = eng::newText(

@@ -24,9 +24,8 @@ constexpr std::array<Offset, 4> kWindows = {{{-80, 35}, {80, 35}, {-80, 77}, {80
 class Question35 : public QuestionScene {
  public:
   Question35() : QuestionScene({.number = 35, .title = "Catch the elf!", .titleWidth = 460}) {
-    house_ = eng::newImage(view, "GingerbreadHouse.png", kHouseW, kHouseH);
-    house_->x = WIDTH / 2;
-    house_->y = HEIGHT / 2 + kHouseDy;
+    house_ = eng::newImage(view, "GingerbreadHouse.png", kHouseW, kHouseH,
+                           {.x = WIDTH / 2, .y = HEIGHT / 2 + kHouseDy});
 
     for (const Offset& w : kWindows)
       placeInWindow(eng::newImage(view, "GingerbreadWindow.png", kWindowSize, kWindowSize), w);

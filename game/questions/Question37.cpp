@@ -19,13 +19,9 @@ constexpr int kNextSceneDelayMs = 2000;
 class Question37 : public QuestionScene {
  public:
   Question37() : QuestionScene({.number = 37, .title = "Get the snow off the tree!", .titleWidth = 460}) {
-    tree_ = eng::newImage(view, "Tree_tree.png", kTreeW, kTreeH);
-    tree_->x = WIDTH / 2;
-    tree_->y = HEIGHT / 2 + 20;
+    tree_ = eng::newImage(view, "Tree_tree.png", kTreeW, kTreeH, {.x = WIDTH / 2, .y = HEIGHT / 2 + 20});
 
-    snow_ = eng::newImage(view, "Tree_snow.png", kSnowW, kSnowH);
-    snow_->x = tree_->x;
-    snow_->y = tree_->y - kSnowAbove;
+    snow_ = eng::newImage(view, "Tree_snow.png", kSnowW, kSnowH, {.x = tree_->x, .y = tree_->y - kSnowAbove});
 
     // Over everything: the tree and the snow are no way to solve it.
     catcher_ = addMissCatcher();

@@ -22,9 +22,8 @@ class Question38 : public QuestionScene {
     addMissCatcher();
 
     for (const float dx : kSantaOffsetsX) {
-      eng::Image* santa = eng::newImage(view, "Santa.png", kSantaW, kSantaH);
-      santa->x = WIDTH / 2 + dx;
-      santa->y = HEIGHT / 2 + kSantaBelowMiddle;
+      eng::Image* santa = eng::newImage(view, "Santa.png", kSantaW, kSantaH,
+                                        {.x = WIDTH / 2 + dx, .y = HEIGHT / 2 + kSantaBelowMiddle});
       eng::onTap(santa, [this, santa] { onFakeSanta(santa); });
     }
 

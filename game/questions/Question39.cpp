@@ -38,9 +38,7 @@ class Question39 : public QuestionScene {
     eng::onTap(back_, [this] { onSkateTouched(back_, front_); });
 
     // The front skate takes no touches itself: outside its boot a touch reaches what lies beneath.
-    front_ = eng::newImage(view, "Skate.png", kSkateW, kSkateH);
-    front_->x = frontX;
-    front_->y = frontY;
+    front_ = eng::newImage(view, "Skate.png", kSkateW, kSkateH, {.x = frontX, .y = frontY});
 
     frontHitArea_ = eng::newGroup(view);
     frontHitArea_->x = front_->x;

@@ -10,9 +10,7 @@ class Question4 : public QuestionScene {
                        .titleWidth = 360,
                        .titleSize = 20,
                        .twoLineTitle = true}) {
-    toy_ = eng::newImage(view, "ToyBlaster.png", 254, 192);
-    toy_->x = WIDTH / 2;
-    toy_->y = HEIGHT / 2;
+    toy_ = eng::newImage(view, "ToyBlaster.png", 254, 192, {.x = WIDTH / 2, .y = HEIGHT / 2});
     eng::onTap(toy_, [this] { onToy(); });
     finishFrame();
   }

@@ -32,9 +32,7 @@ eng::Point launchPoint(int number) {
 class Question40 : public QuestionScene {
  public:
   Question40() : QuestionScene({.number = 40, .title = "Protect the snowglobe!", .titleWidth = 460}) {
-    eng::Image* globe = eng::newImage(view, "Snowglobe.png", kGlobeW, kGlobeH);
-    globe->x = WIDTH / 2;
-    globe->y = HEIGHT / 2 + 20;
+    eng::newImage(view, "Snowglobe.png", kGlobeW, kGlobeH, {.x = WIDTH / 2, .y = HEIGHT / 2 + 20});
 
     flights_.reserve(kThrows);
     thrower_ = eng::performWithDelay(kThrowEveryMs, [this] { throwSnowball(); }, kThrows);
@@ -45,9 +43,7 @@ class Question40 : public QuestionScene {
  private:
   void throwSnowball() {
     const eng::Point from = launchPoint(mRand(1, 3));
-    eng::Image* ball = eng::newImage(view, "Snowball.png", kBallSize, kBallSize);
-    ball->x = from.x;
-    ball->y = from.y;
+    eng::Image* ball = eng::newImage(view, "Snowball.png", kBallSize, kBallSize, {.x = from.x, .y = from.y});
     ball->rotation = static_cast<float>(mRand(1, 360));
 
     eng::Tween flight;

@@ -24,9 +24,7 @@ class Question41 : public QuestionScene {
 
     // Drawn from the smallest up, so each larger one covers the next smaller.
     for (size_t i = kCandleScales.size(); i-- > 0;) {
-      eng::Image* candle = eng::newImage(view, "Candle.png", kCandleW, kCandleH);
-      candle->x = kCandleX;
-      candle->y = kCandleY;
+      eng::Image* candle = eng::newImage(view, "Candle.png", kCandleW, kCandleH, {.x = kCandleX, .y = kCandleY});
       candle->xScale = candle->yScale = kCandleScales[i];
       candle->alpha = i == 0 ? 1.0f : 0.0f;  // unseen, and so untouchable, until revealed
       candles_[i] = candle;

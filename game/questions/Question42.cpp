@@ -18,15 +18,11 @@ class Question42 : public QuestionScene {
   Question42() : QuestionScene({.number = 42, .title = "Drink some eggnog!", .titleWidth = 460}) {
     addMissCatcher();
 
-    carton_ = eng::newImage(view, "EggNog_one.png", kCartonW, kCartonH);
-    carton_->x = kCartonX;
-    carton_->y = kCartonY;
+    carton_ = eng::newImage(view, "EggNog_one.png", kCartonW, kCartonH, {.x = kCartonX, .y = kCartonY});
     eng::onTap(carton_, [this] { onCarton(); });
 
     // No handler: once it shows, a touch on it reaches the miss catcher.
-    changed_ = eng::newImage(view, "EggNog_two.png", kCartonW, kCartonH);
-    changed_->x = kCartonX;
-    changed_->y = kCartonY;
+    changed_ = eng::newImage(view, "EggNog_two.png", kCartonW, kCartonH, {.x = kCartonX, .y = kCartonY});
     changed_->alpha = 0;
 
     // Lies unseen on the title's own letters, and still takes touches.
@@ -39,9 +35,7 @@ class Question42 : public QuestionScene {
                  .onGrab = [this] { onWordTaken(); },
                  .onDrop = [this](eng::DisplayObject&) { onWordDropped(); }});
 
-    arrow_ = eng::newImage(view, "BackButton.png", kArrowSize, kArrowSize);
-    arrow_->x = kArrowX;
-    arrow_->y = kArrowY;
+    arrow_ = eng::newImage(view, "BackButton.png", kArrowSize, kArrowSize, {.x = kArrowX, .y = kArrowY});
     arrow_->rotation = 180;  // the back arrow turned round points forward
     arrow_->alpha = 0;       // and takes no touches until it shows
     eng::onTap(arrow_, [this] {

@@ -23,9 +23,7 @@ class Question43 : public QuestionScene {
  public:
   Question43() : QuestionScene({.number = 43, .title = "Pick the right gift!", .titleWidth = 460}) {
     for (const GiftPlace& place : kGifts) {
-      eng::Image* gift = eng::newImage(view, "Gift.png", kGiftSize, kGiftSize);
-      gift->x = place.x;
-      gift->y = kGiftY;
+      eng::Image* gift = eng::newImage(view, "Gift.png", kGiftSize, kGiftSize, {.x = place.x, .y = kGiftY});
       eng::onTap(gift, [this, gift, right = place.right] { onGift(gift, right); });
     }
 

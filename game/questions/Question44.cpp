@@ -23,9 +23,7 @@ class Question44 : public QuestionScene {
  public:
   Question44()
       : QuestionScene({.number = 44, .title = "Turn off all the lights in the cabin!", .titleWidth = 460}) {
-    eng::Image* cabin = eng::newImage(view, "LogCabin_house.png", kCabinW, kCabinH);
-    cabin->x = kCabinX;
-    cabin->y = kCabinY;
+    eng::Image* cabin = eng::newImage(view, "LogCabin_house.png", kCabinW, kCabinH, {.x = kCabinX, .y = kCabinY});
 
     size_t n = 0;
     for (float dy : kRowOffsets) {

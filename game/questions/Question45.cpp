@@ -31,9 +31,7 @@ class Question45 : public QuestionScene {
     nose_ = addHotSpot(kReindeerX, kReindeerY + kNoseBelowCentre, kNoseSize, kNoseSize, [this] { onNose(); });
 
     for (float x : kCarrotXs) {
-      eng::Image* carrot = eng::newImage(view, "Carrot.png", kCarrotW, kCarrotH);
-      carrot->x = x;
-      carrot->y = kReindeerY;
+      eng::Image* carrot = eng::newImage(view, "Carrot.png", kCarrotW, kCarrotH, {.x = x, .y = kReindeerY});
       addDraggable(carrot, [this](eng::Image& c) { onCarrotDropped(c); });
     }
 
@@ -42,9 +40,7 @@ class Question45 : public QuestionScene {
 
  private:
   eng::Image* newReindeer(const char* file) {
-    eng::Image* deer = eng::newImage(view, file, kReindeerW, kReindeerH);
-    deer->x = kReindeerX;
-    deer->y = kReindeerY;
+    eng::Image* deer = eng::newImage(view, file, kReindeerW, kReindeerH, {.x = kReindeerX, .y = kReindeerY});
     deer->xScale = deer->yScale = kReindeerScale;
     return deer;
   }

@@ -22,9 +22,7 @@ class Question5 : public QuestionScene {
   Question5() : QuestionScene({.number = 5, .title = "Tap on Christmas day!", .titleWidth = 360}) {
     const int k = mRand(1, 6);
 
-    calendar_ = eng::newImage(view, "Calendar.png", 241, 207);
-    calendar_->x = WIDTH / 2;
-    calendar_->y = HEIGHT / 2;
+    calendar_ = eng::newImage(view, "Calendar.png", 241, 207, {.x = WIDTH / 2, .y = HEIGHT / 2});
 
     eng::Text* day = eng::newText(
         view, {.text = std::to_string(k), .x = kDayX, .y = kDayY, .font = TEXT, .fontSize = 28, .align = eng::Align::Center});

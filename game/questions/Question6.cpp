@@ -22,9 +22,7 @@ class Question6 : public QuestionScene {
   Question6() : QuestionScene({.number = 6, .title = "Launch the sleigh!", .titleWidth = 360}) {
     missCatcher_ = addMissCatcher();
 
-    sleigh_ = eng::newImage(view, "Sleigh.png", kSleighW, kSleighH);
-    sleigh_->x = restX();
-    sleigh_->y = HEIGHT / 2;
+    sleigh_ = eng::newImage(view, "Sleigh.png", kSleighW, kSleighH, {.x = restX(), .y = HEIGHT / 2});
     drag(sleigh_, {.horizontalOnly = true, .onDrop = [this](eng::DisplayObject&) { onRelease(); }});
 
     // The title lies over the sleigh but takes no touches: they reach the sleigh or the miss catcher.

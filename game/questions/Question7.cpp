@@ -28,15 +28,12 @@ constexpr std::array<Offset, 2> kCoal = {{{-160, 50}, {160, -30}}};
 class Question7 : public QuestionScene {
  public:
   Question7() : QuestionScene({.number = 7, .title = kTitle, .titleWidth = 360}) {
-    stocking_ = eng::newImage(view, "Stocking.png", kStockingW, kStockingH);
-    stocking_->x = WIDTH / 2;
-    stocking_->y = HEIGHT / 2;
+    stocking_ = eng::newImage(view, "Stocking.png", kStockingW, kStockingH, {.x = WIDTH / 2, .y = HEIGHT / 2});
     stocking_->xScale = stocking_->yScale = kStockingScale;
 
     for (const Offset& at : kCoal) {
-      eng::Image* coal = eng::newImage(view, "Coal.png", kCoalW, kCoalH);
-      coal->x = stocking_->x + at.dx;
-      coal->y = stocking_->y + at.dy;
+      eng::Image* coal = eng::newImage(view, "Coal.png", kCoalW, kCoalH,
+                                       {.x = stocking_->x + at.dx, .y = stocking_->y + at.dy});
       coal->ext<HomeState>() = {.originalX = coal->x, .originalY = coal->y};
       addDraggable(coal, [this](eng::Image& piece) { onCoalDropped(piece); });
     }

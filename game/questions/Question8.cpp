@@ -21,9 +21,7 @@ constexpr int kProgressToShow = 380;
 class Question8 : public QuestionScene {
  public:
   Question8() : QuestionScene({.number = 8, .title = "Make a snow angel!", .titleWidth = 360}) {
-    angel_ = eng::newImage(view, "SnowAngel.png", kAngelSize, kAngelSize);
-    angel_->x = WIDTH / 2;
-    angel_->y = HEIGHT / 2;
+    angel_ = eng::newImage(view, "SnowAngel.png", kAngelSize, kAngelSize, {.x = WIDTH / 2, .y = HEIGHT / 2});
     angel_->alpha = 0;
     angel_->isHitTestable = true;
     angel_->setTouchHandler([this](const eng::Touch& t) { return rub(t); });
@@ -33,9 +31,8 @@ class Question8 : public QuestionScene {
     probe_->isVisible = false;
 
     // The back arrow turned round into a forward arrow; it shows, and listens, only once the angel is out.
-    arrow_ = eng::newImage(view, "BackButton.png", kArrowSize, kArrowSize);
-    arrow_->x = WIDTH / 2 + kArrowRightOfCentre;
-    arrow_->y = HEIGHT / 2;
+    arrow_ = eng::newImage(view, "BackButton.png", kArrowSize, kArrowSize,
+                           {.x = WIDTH / 2 + kArrowRightOfCentre, .y = HEIGHT / 2});
     arrow_->rotation = 180;
     arrow_->alpha = 0;
 

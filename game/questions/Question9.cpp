@@ -34,22 +34,18 @@ class Question9 : public QuestionScene {
  public:
   Question9() : QuestionScene({.number = 9, .title = "Stop the stars from flashing!", .titleWidth = 360}) {
     const StarPlace& hiding = kStars[static_cast<size_t>(mRand(1, 10) - 1)];
-    button_ = eng::newImage(view, "RedCircle.png", kButtonSize, kButtonSize);
-    button_->x = WIDTH / 2 + hiding.dx;
-    button_->y = hiding.y;
+    button_ = eng::newImage(view, "RedCircle.png", kButtonSize, kButtonSize,
+                            {.x = WIDTH / 2 + hiding.dx, .y = hiding.y});
     eng::onTap(button_, [this] { onButton(); });
 
     for (size_t i = 0; i < kStars.size(); ++i) {
       Star& star = stars_[i];
       // The dark star takes the touches, even while transparent; the lit star above it only shows.
-      star.dark = eng::newImage(view, "ChristmasStarOff.png", kDarkSize, kDarkSize);
-      star.dark->x = WIDTH / 2 + kStars[i].dx;
-      star.dark->y = kStars[i].y;
+      star.dark = eng::newImage(view, "ChristmasStarOff.png", kDarkSize, kDarkSize,
+                                {.x = WIDTH / 2 + kStars[i].dx, .y = kStars[i].y});
       star.dark->isHitTestable = true;
       drag(star.dark, {});  // dropped anywhere, a star just stays there
-      star.lit = eng::newImage(view, "ChristmasStarOn.png", kLitSize, kLitSize);
-      star.lit->x = star.dark->x;
-      star.lit->y = star.dark->y;
+      star.lit = eng::newImage(view, "ChristmasStarOn.png", kLitSize, kLitSize, {.x = star.dark->x, .y = star.dark->y});
     }
 
     // The lit star goes wherever its dark star is dragged.

@@ -37,9 +37,8 @@ QuestionScene::QuestionScene(const QuestionFrame& frame) : number_(frame.number)
   if (number_ != 1 || getTime() != 0) numberOfQuestions += 1;
   currentQuestion = number_;
 
-  background = eng::newImage(view, frame.background.empty() ? BG_NAME : frame.background, BG_WIDTH, BG_HEIGHT);
-  background->x = WIDTH / 2;
-  background->y = HEIGHT / 2;
+  background = eng::newImage(view, frame.background.empty() ? BG_NAME : frame.background, BG_WIDTH, BG_HEIGHT,
+                             {.x = WIDTH / 2, .y = HEIGHT / 2});
   background->mirroredEdges = true;  // a wide screen sees more of the scene, never a band beside it
 
   // The title's position is the centre of its box: a title that wraps to more lines grows around that centre,
@@ -157,9 +156,7 @@ eng::Rect* QuestionScene::whiteOut(eng::Group* parent) {
 
 eng::Image* QuestionScene::addCounterButton(const CounterButtonSpec& spec, int& count, eng::Text*& shown,
                                             bool floorAtZero) {
-  eng::Image* button = eng::newImage(view, "CounterButton.png", spec.width, spec.height);
-  button->x = spec.x;
-  button->y = spec.y;
+  eng::Image* button = eng::newImage(view, "CounterButton.png", spec.width, spec.height, {.x = spec.x, .y = spec.y});
   button->xScale = spec.xScale;
   button->yScale = spec.yScale;
   button->rotation = spec.rotation;
@@ -184,9 +181,7 @@ void QuestionScene::addUpDownArrows(float x, int& count, eng::Text*& shown) {
 
 eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& label, float labelSize,
                                            std::function<void()> onPress, float yScale) {
-  eng::Image* button = eng::newImage(view, "ButtonRed.png", 160, 60);
-  button->x = x;
-  button->y = y;
+  eng::Image* button = eng::newImage(view, "ButtonRed.png", 160, 60, {.x = x, .y = y});
   button->xScale = 0.7f;
   button->yScale = yScale;
   helperfunctions::keepPiecesClearOf(button);

@@ -44,9 +44,7 @@ class Answers : public eng::Scene {
       top += entry->height() + kGap;
     }
 
-    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
-    back->x = backX;
-    back->y = backY;
+    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize, {.x = backX, .y = backY});
     eng::onTap(back, [] {
       eng::setFocus(nullptr);
       eng::gotoScene(goingToAnswersFrom);

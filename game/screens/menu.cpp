@@ -65,17 +65,13 @@ class Menu : public eng::Scene {
   Menu() {
     goingToAnswersFrom = "menu";
 
-    eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
-    background->x = WIDTH / 2;
-    background->y = HEIGHT / 2;
+    eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
     background->mirroredEdges = true;
 
     const float column = WIDTH / 2 + 100;
     eng::Image* buttons[std::size(kButtons)];
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-      eng::Image* b = eng::newImage(view, "ButtonRed.png", 160, 60);
-      b->x = column;
-      b->y = kButtons[i].y;
+      eng::Image* b = eng::newImage(view, "ButtonRed.png", 160, 60, {.x = column, .y = kButtons[i].y});
       b->xScale = b->yScale = kButtonScale;
       const char* scene = kButtons[i].scene;
       eng::onTap(b, [scene] { leaveFor(scene); });
@@ -102,9 +98,7 @@ class Menu : public eng::Scene {
                           .fontSize = kControlsNoteSize});
     }
 
-    eng::Image* frame = eng::newImage(view, "VideoBorder.png", 208, 323);
-    frame->x = WIDTH / 2 - 130;
-    frame->y = HEIGHT / 2;
+    eng::Image* frame = eng::newImage(view, "VideoBorder.png", 208, 323, {.x = WIDTH / 2 - 130, .y = HEIGHT / 2});
     frame->xScale = frame->yScale = 0.9f;
     eng::onTap(frame, [] {
       playSound("click");

@@ -79,9 +79,7 @@ class Pregame : public eng::Scene {
     helperfunctions::loadPrizes();
     helperfunctions::setModeUnlocks();
 
-    eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
-    background->x = WIDTH / 2;
-    background->y = HEIGHT / 2;
+    eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
     background->mirroredEdges = true;
 
     eng::Text* title = eng::newText(view, {.text = "Select a game type", .x = WIDTH / 2, .y = 100, .font = TEXT,
@@ -92,15 +90,13 @@ class Pregame : public eng::Scene {
     const float firstX = WIDTH / 2 - kIconSpacing * (std::size(kModes) - 1) / 2;
     for (size_t i = 0; i < std::size(kModes); ++i) {
       const Mode& mode = kModes[i];
-      eng::Image* icon = eng::newImage(view, mode.icon, kIconSize, kIconSize);
-      icon->x = firstX + kIconSpacing * static_cast<float>(i);
-      icon->y = rowY;
+      eng::Image* icon = eng::newImage(view, mode.icon, kIconSize, kIconSize,
+                                       {.x = firstX + kIconSpacing * static_cast<float>(i), .y = rowY});
       const bool open = isOpen(mode);
       if (!open) {
         icon->setFillColor(kLockedTint);
-        eng::Image* padlock = eng::newImage(view, "Padlock.png", kPadlockWidth, kPadlockHeight);
-        padlock->x = icon->x + kPadlockDx;
-        padlock->y = icon->y + kPadlockDy;
+        eng::newImage(view, "Padlock.png", kPadlockWidth, kPadlockHeight,
+                      {.x = icon->x + kPadlockDx, .y = icon->y + kPadlockDy});
       }
       eng::newText(view, {.text = mode.name, .x = icon->x, .y = rowY + kNameBelow, .font = TEXT,
                           .fontSize = kNameSize});
@@ -124,9 +120,9 @@ class Pregame : public eng::Scene {
       });
     }
 
-    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
-    back->x = maxVisibleX - kBackInset - kBackSize / 2;
-    back->y = minVisibleY + kBackInset + kBackSize / 2;
+    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize,
+                                     {.x = maxVisibleX - kBackInset - kBackSize / 2,
+                                      .y = minVisibleY + kBackInset + kBackSize / 2});
     eng::onTap(back, [] {
       eng::gotoScene("menu");
       playSound("click");

@@ -5,9 +5,7 @@
 namespace screenparts {
 
 eng::Image* addBackground(eng::Group* parent) {
-  eng::Image* bg = eng::newImage(parent, BG_NAME, BG_WIDTH, BG_HEIGHT);
-  bg->x = WIDTH / 2;
-  bg->y = HEIGHT / 2;
+  eng::Image* bg = eng::newImage(parent, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
   bg->mirroredEdges = true;  // a wide screen sees more of the scene, never a band beside it
   return bg;
 }
@@ -20,9 +18,7 @@ eng::Text* addText(eng::Group* parent, const std::string& text, float x, float y
 }
 
 eng::Image* addButtonImage(eng::Group* parent, const Button& b, std::function<void()> onPress) {
-  eng::Image* button = eng::newImage(parent, b.image, 160, 60);
-  button->x = b.x;
-  button->y = b.y;
+  eng::Image* button = eng::newImage(parent, b.image, 160, 60, {.x = b.x, .y = b.y});
   button->xScale = button->yScale = b.scale;
   eng::onTap(button, std::move(onPress));
   return button;

@@ -13,9 +13,7 @@ constexpr float kButtonWidth = 160, kButtonHeight = 60;
 class SoundsScreen : public eng::Scene {
  public:
   SoundsScreen() {
-    eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT);
-    background->x = WIDTH / 2;
-    background->y = HEIGHT / 2;
+    eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
     background->mirroredEdges = true;
 
     eng::Text* title = eng::newText(view, {.text = "Sounds?", .x = WIDTH / 2 - 3, .y = 40, .font = TEXT,
@@ -28,12 +26,9 @@ class SoundsScreen : public eng::Scene {
     subtitle->x = title->x;
     subtitle->y = title->y + title->height() * title->yScale / 2 + 8;
 
-    yes_ = eng::newImage(view, "ButtonRed.png", kButtonWidth, kButtonHeight);
-    yes_->x = WIDTH / 2;
-    yes_->y = HEIGHT / 2;
-    no_ = eng::newImage(view, "ButtonRed.png", kButtonWidth, kButtonHeight);
-    no_->x = yes_->x;
-    no_->y = yes_->y + kButtonHeight * 1.2f;
+    yes_ = eng::newImage(view, "ButtonRed.png", kButtonWidth, kButtonHeight, {.x = WIDTH / 2, .y = HEIGHT / 2});
+    no_ = eng::newImage(view, "ButtonRed.png", kButtonWidth, kButtonHeight,
+                        {.x = yes_->x, .y = yes_->y + kButtonHeight * 1.2f});
 
     for (auto [button, label] : {std::pair{yes_, "Yes"}, std::pair{no_, "No"}}) {
       eng::Text* text = eng::newText(view, {.text = label, .x = button->x - 3, .y = button->y, .font = TEXT,
