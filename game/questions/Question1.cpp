@@ -22,15 +22,13 @@ class Question1 : public QuestionScene {
  public:
   Question1() : QuestionScene(summerFrame()) {
     addMissCatcher();
-    shakeListener_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
-      if (e.isShake) onShake();
-    });
+    listenForShake([this] { onShake(); });
     finishFrame();
   }
 
  private:
   void onShake() {
-    shakeListener_.cancel();
+    movingPart.cancel();
     playSound("yay");
 
     // Winter: the standard background over the summer one, the title (now red) and the HUD back in front.
@@ -45,11 +43,6 @@ class Question1 : public QuestionScene {
     showSnowfall();
     goNextAfter(kNextSceneDelayMs);
   }
-
-  // A shake under the continue offer must not solve the scene.
-  void stopMovingParts() override { shakeListener_.cancel(); }
-
-  eng::Handle shakeListener_;
 };
 
 ENG_REGISTER_SCENE(Question1);

@@ -19,7 +19,6 @@ constexpr float kDrop = 1000;         // both signs move this far down
 constexpr int kDropMs = 500;
 constexpr int kNorthDelayMs = 300;
 constexpr int kFlashDelayMs = 2000;   // after the tilt
-constexpr float kUpsideDownGravity = 0.6f;
 
 }  // namespace
 
@@ -37,16 +36,14 @@ class Question10 : public QuestionScene {
 
     missCatcher_ = addMissCatcher();
 
-    tiltListener_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
-      if (e.xGravity >= kUpsideDownGravity) onUpsideDown();
-    });
+    listenForUpsideDown([this] { onUpsideDown(); });
 
     finishFrame();
   }
 
  private:
   void onUpsideDown() {
-    tiltListener_.cancel();
+    movingPart.cancel();
     missCatcher_->clearTouchHandler();  // from now on touches cost nothing
 
     eng::Tween southAway;
@@ -66,13 +63,9 @@ class Question10 : public QuestionScene {
     });
   }
 
-  // A turn of the device under the continue offer must not solve the scene.
-  void stopMovingParts() override { tiltListener_.cancel(); }
-
   eng::Image* south_ = nullptr;
   eng::Image* north_ = nullptr;
   eng::Rect* missCatcher_ = nullptr;
-  eng::Handle tiltListener_;
 };
 
 ENG_REGISTER_SCENE(Question10);

@@ -54,7 +54,8 @@ class Question14 : public QuestionScene {
       elves_[i] = elf;
     }
 
-    moving_ = eng::performWithDelay(kMoveMs, [this] { moveOn(); }, eng::kForever);
+    // With the last life gone the elves stand still under the continue offer.
+    movingPart = eng::performWithDelay(kMoveMs, [this] { moveOn(); }, eng::kForever);
     finishFrame();
   }
 
@@ -80,7 +81,7 @@ class Question14 : public QuestionScene {
     }
     playSound("click");
     if (colour == Colour::Yellow) {
-      moving_.cancel();
+      movingPart.cancel();
       goNext();
       return;
     }
@@ -88,14 +89,10 @@ class Question14 : public QuestionScene {
     ++step_;
   }
 
-  // With the last life gone the elves stand still under the continue offer.
-  void stopMovingParts() override { moving_.cancel(); }
-
   eng::Rect* yellow_ = nullptr;
   std::array<eng::Image*, 4> elves_{};
   std::array<size_t, 4> corners_{};
   size_t step_ = 0;
-  eng::Handle moving_;
 };
 
 ENG_REGISTER_SCENE(Question14);

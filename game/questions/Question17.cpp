@@ -28,7 +28,8 @@ class Question17 : public QuestionScene {
 
     submit_ = addActionButton(kControlsX, 270, "Submit", 24, [this] { onSubmit(); });
 
-    spin_ = eng::onEnterFrame([this] { turnFlower(); });
+    // With the last life gone the flower stops turning under the continue offer.
+    movingPart = eng::onEnterFrame([this] { turnFlower(); });
     finishFrame();
   }
 
@@ -43,22 +44,18 @@ class Question17 : public QuestionScene {
     helperfunctions::showObjectFlash(submit_);
     if (count_ == kPoints) {
       playSound("click");
-      spin_.cancel();
+      movingPart.cancel();
       goNext();
     } else {
       loseLives(1);  // the count stays as it was
     }
   }
 
-  // With the last life gone the flower stops turning under the continue offer.
-  void stopMovingParts() override { spin_.cancel(); }
-
   eng::Image* flower_ = nullptr;
   eng::Text* countText_ = nullptr;
   eng::Image* submit_ = nullptr;
   int count_ = 0;
   float spinStep_ = kSpinStep;
-  eng::Handle spin_;
 };
 
 ENG_REGISTER_SCENE(Question17);

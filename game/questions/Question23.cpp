@@ -33,9 +33,7 @@ class Question23 : public QuestionScene {
     widened_ = eng::newImage(view, "ChimneyExpanded.png", kChimneyW, kChimneyH, {.x = chimney_->x, .y = chimney_->y});
     widened_->alpha = 0;
 
-    shake_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
-      if (e.isShake) onShake();
-    });
+    listenForShake([this] { onShake(); });
 
     finishFrame();
   }
@@ -65,18 +63,14 @@ class Question23 : public QuestionScene {
     eng::transitionTo(legs_, std::move(drop));
     helperfunctions::showObjectFlash(legs_);
     catcher_->isHitTestable = false;
-    shake_.cancel();
+    movingPart.cancel();
     goNextAfter(kDownMs);
   }
-
-  // With the last life going, no shake may drop Santa under the continue offer.
-  void stopMovingParts() override { shake_.cancel(); }
 
   eng::Image* legs_ = nullptr;
   eng::Rect* catcher_ = nullptr;
   eng::Image* chimney_ = nullptr;
   eng::Image* widened_ = nullptr;
-  eng::Handle shake_;
   int touchesLeft_ = kTouchesToWiden;
 };
 

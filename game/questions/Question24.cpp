@@ -49,7 +49,8 @@ class Question24 : public QuestionScene {
 
     title->toFront();  // over the snowflake; it takes no touches, so they reach the flake beneath
 
-    countdown_ = eng::performWithDelay(1000, [this] { onSecond(); }, kSeconds);
+    // The last life going: the countdown stops under the continue offer.
+    movingPart = eng::performWithDelay(1000, [this] { onSecond(); }, kSeconds);
     finishFrame();
   }
 
@@ -60,7 +61,7 @@ class Question24 : public QuestionScene {
       title->setText(titleText_);
       return;
     }
-    countdown_.cancel();
+    movingPart.cancel();
     loseLives(getLives());  // the storm came too late: every life goes
   }
 
@@ -72,7 +73,7 @@ class Question24 : public QuestionScene {
     helperfunctions::showObjectFlash(flake_);
     playSound("click");
     if (++touches_ == kTouchesNeeded) {
-      countdown_.cancel();
+      movingPart.cancel();
       goNext();
       return;
     }
@@ -86,13 +87,9 @@ class Question24 : public QuestionScene {
     jump_ = eng::transitionTo(flake_, std::move(jump));
   }
 
-  // The last life going: the countdown stops under the continue offer.
-  void stopMovingParts() override { countdown_.cancel(); }
-
   std::string titleText_ = titleFor(kSeconds);  // the longest title: room for every later one
   eng::Group* trail_ = nullptr;
   eng::Image* flake_ = nullptr;
-  eng::Handle countdown_;
   eng::Handle jump_;
   int secondsLeft_ = kSeconds;
   int touches_ = 0;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kCanes = 36;  // twelve in each hat
-constexpr float kUpsideDownGravity = 0.6f;
 
 constexpr std::array<float, 3> kHatX = {90, 240, 390};
 constexpr float kHatW = 147, kHatH = 90, kHatScale = 0.9f;
@@ -65,9 +64,7 @@ class Question26 : public QuestionScene {
 
     submit_ = addActionButton(kCountX, kCountY + kSubmitBelow, "Submit", 24, [this] { onSubmit(); });
 
-    tilt_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
-      if (e.xGravity >= kUpsideDownGravity) onUpsideDown();
-    });
+    listenForUpsideDown([this] { onUpsideDown(); });
     finishFrame();
   }
 
@@ -84,7 +81,7 @@ class Question26 : public QuestionScene {
       out.y = canes->y - kCanesRise;
       eng::transitionTo(canes, std::move(out));
     }
-    tilt_.cancel();
+    movingPart.cancel();
     for (eng::Image* hat : hats_) helperfunctions::showObjectFlash(hat);
   }
 
@@ -92,22 +89,18 @@ class Question26 : public QuestionScene {
     helperfunctions::showObjectFlash(submit_);
     if (counted_ == kCanes) {
       playSound("click");
-      if (canes_[0]->xScale < 0.5f) tilt_.cancel();  // answered without turning the device
+      if (canes_[0]->xScale < 0.5f) movingPart.cancel();  // answered without turning the device
       goNext();
     } else {
       loseLives(1);  // the count stays as it was
     }
   }
 
-  // A turn of the device under the continue offer must not bring the canes out.
-  void stopMovingParts() override { tilt_.cancel(); }
-
   std::array<eng::Image*, 3> canes_{};
   std::array<eng::Image*, 3> hats_{};
   eng::Text* count_ = nullptr;
   eng::Image* submit_ = nullptr;
   int counted_ = 0;
-  eng::Handle tilt_;
 };
 
 ENG_REGISTER_SCENE(Question26);

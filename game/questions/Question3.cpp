@@ -46,7 +46,8 @@ class Question3 : public QuestionScene {
     putSnowballAtRest();
     eng::onTap(snowball_, [this] { throwSnowball(); });
 
-    everyFrame_ = eng::onEnterFrame([this] { everyFrame(); });
+    // With the last life gone the present stops where it is, under the continue offer.
+    movingPart = eng::onEnterFrame([this] { everyFrame(); });
     finishFrame();
   }
 
@@ -91,7 +92,7 @@ class Question3 : public QuestionScene {
     helperfunctions::showObjectFlash(images_[static_cast<size_t>(shown)]);
 
     if (hitsLeft_ > 0) return;
-    everyFrame_.cancel();
+    movingPart.cancel();
     throw_.cancel();
     goNext();
     whiteOut(nullptr);  // over the next scene, which shows through the fading flash
@@ -102,15 +103,11 @@ class Question3 : public QuestionScene {
     snowball_->y = HEIGHT / 2;
   }
 
-  // With the last life gone the present stops where it is, under the continue offer.
-  void stopMovingParts() override { everyFrame_.cancel(); }
-
   eng::Group* present_ = nullptr;
   std::array<eng::Image*, 4> images_{};
   eng::Image* snowball_ = nullptr;
   int hitsLeft_ = kHitsNeeded;
   float speed_ = kPresentSpeed;
-  eng::Handle everyFrame_;
   eng::Handle throw_;
 };
 

@@ -42,7 +42,8 @@ class Question35 : public QuestionScene {
 
     window_ = mRand(0, static_cast<int>(kWindows.size()) - 1);
     placeInWindow(elf_, kWindows[static_cast<size_t>(window_)]);
-    hopping_ = eng::performWithDelay(kHopMs, [this] { hop(); }, eng::kForever);
+    // With the last life gone the elf stays where he is under the continue offer.
+    movingPart = eng::performWithDelay(kHopMs, [this] { hop(); }, eng::kForever);
 
     finishFrame();
   }
@@ -63,17 +64,13 @@ class Question35 : public QuestionScene {
 
   void onCaught() {
     playSound("click");
-    hopping_.cancel();
+    movingPart.cancel();
     goNext();
   }
-
-  // With the last life gone the elf stays where he is under the continue offer.
-  void stopMovingParts() override { hopping_.cancel(); }
 
   eng::Image* house_ = nullptr;
   eng::Image* elf_ = nullptr;
   int window_ = 0;
-  eng::Handle hopping_;
 };
 
 ENG_REGISTER_SCENE(Question35);

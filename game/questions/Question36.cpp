@@ -42,7 +42,8 @@ class Question36 : public QuestionScene {
     burn.time = kBurnMs;
     burn.alpha = 1.0f;
     burn.onComplete = [this] { onBurnt(); };
-    burn_ = eng::transitionTo(burnt_, std::move(burn));
+    // With the last life gone the stockings stop charring under the continue offer.
+    movingPart = eng::transitionTo(burnt_, std::move(burn));
 
     finishFrame();
   }
@@ -80,7 +81,7 @@ class Question36 : public QuestionScene {
   }
 
   void onSaved() {
-    burn_.cancel();
+    movingPart.cancel();
     goNext();
     playSound("click");
   }
@@ -92,13 +93,9 @@ class Question36 : public QuestionScene {
     loseLives(kBurnLives);
   }
 
-  // With the last life gone the stockings stop charring under the continue offer.
-  void stopMovingParts() override { burn_.cancel(); }
-
   eng::Image* fireplace_ = nullptr;
   eng::Image* stockings_ = nullptr;
   eng::Image* burnt_ = nullptr;
-  eng::Handle burn_;
 };
 
 ENG_REGISTER_SCENE(Question36);

@@ -26,15 +26,13 @@ class Question37 : public QuestionScene {
     // Over everything: the tree and the snow are no way to solve it.
     catcher_ = addMissCatcher();
 
-    shakeListener_ = eng::onAccelerometer([this](const eng::AccelEvent& e) {
-      if (e.isShake) onShake();
-    });
+    listenForShake([this] { onShake(); });
     finishFrame();
   }
 
  private:
   void onShake() {
-    shakeListener_.cancel();
+    movingPart.cancel();
     playSound("click");
     helperfunctions::showObjectFlash(tree_);
 
@@ -50,13 +48,9 @@ class Question37 : public QuestionScene {
     });
   }
 
-  // A shake under the continue offer must not solve the scene.
-  void stopMovingParts() override { shakeListener_.cancel(); }
-
   eng::Image* tree_ = nullptr;
   eng::Image* snow_ = nullptr;
   eng::Rect* catcher_ = nullptr;
-  eng::Handle shakeListener_;
 };
 
 ENG_REGISTER_SCENE(Question37);

@@ -14,8 +14,10 @@
 //   };
 //   ENG_REGISTER_SCENE(Question7);
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/run.h"
@@ -56,8 +58,25 @@ class QuestionScene : public eng::Scene {
   void loseLives(int n = 1);
   // True when lives remain after a loss (the scene's own follow-up runs only then).
   bool livesRemain() const;
-  // A scene with per-frame listeners, accelerometer listeners or repeating timers stops them here.
-  virtual void stopMovingParts() {}
+  // The scene's per-frame listener, accelerometer listener or repeating timer: what would run on under the continue
+  // offer. The last-life guard stops it; a scene with more of them stops the others in its own stopMovingParts.
+  eng::Handle movingPart;
+  virtual void stopMovingParts() { movingPart.cancel(); }
+  // Accelerometer listeners kept in movingPart: on every reading that is a shake; on every reading with the device
+  // turned upside down (xGravity 0.6 g or more: held normally in landscape it reads -1, turned over +1).
+  template <std::invocable<> F>
+  void listenForShake(F onShake) {
+    movingPart = eng::onAccelerometer([onShake = std::move(onShake)](const eng::AccelEvent& e) {
+      if (e.isShake) onShake();
+    });
+  }
+  template <std::invocable<> F>
+  void listenForUpsideDown(F onUpsideDown) {
+    constexpr float kUpsideDownGravity = 0.6f;
+    movingPart = eng::onAccelerometer([onUpsideDown = std::move(onUpsideDown)](const eng::AccelEvent& e) {
+      if (e.xGravity >= kUpsideDownGravity) onUpsideDown();
+    });
+  }
 
   // ---- scene terms ----
   // Invisible full-screen rectangle (bleed bands included) that still takes touches: one that begins on it costs
