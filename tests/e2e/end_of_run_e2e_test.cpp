@@ -15,7 +15,7 @@ using nlohmann::json;
 
 // The recorded run up to the moment Question 5 is on screen.
 std::string scriptToQuestion5() {
-  const std::string all = e2e::readScript("questions_1_5.txt");
+  const std::string all = e2e::readScript("questions_1_10.txt");
   return all.substr(0, all.find("# Question 5"));
 }
 

@@ -1,6 +1,6 @@
 // A fresh run played through questions 1 to 10 by the script a player's moves were written down in: from the
-// sound prompt and the menus to Question 11, with every life kept. Its second half, from Question 6, is played
-// again under other seeds.
+// sound prompt and the menus to Question 11, with every life kept; its first part alone, to Question 6, as well.
+// Its second half, from Question 6, is played again under other seeds.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "eng.h"
+#include "game/question_fixture.h"
 #include "scripts.h"
 #include "support/harness.h"
 
@@ -23,20 +24,8 @@ namespace {
 using nlohmann::json;
 
 using e2e::readScript;
-
-// The script's lines from the one that starts with `from` (included) up to the one that starts with `to`
-// (excluded; empty: to the end).
-std::string section(const std::string& script, const std::string& from, const std::string& to = "") {
-  std::istringstream in(script);
-  std::string out;
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    if (!inside && line.rfind(from, 0) == 0) inside = true;
-    if (inside && !to.empty() && line.rfind(to, 0) == 0) break;
-    if (inside) out += line + "\n";
-  }
-  return out;
-}
+using e2e::section;
+using qtest::dayShown;
 
 std::vector<json> marksOf(const Harness& game) {
   std::vector<json> marks;
@@ -61,9 +50,21 @@ int starOverButton(const json& d) {
 const std::vector<std::string> kRoad = {"Question1", "Question2", "Question3", "Question4",  "Question5", "Question6",
                                         "Question7", "Question8", "Question9", "Question10", "Question11"};
 
-TEST(QuestionsOneToTen, AFreshRunSolvesThemInOrderKeepingEveryLife) {
-  const std::string script = readScript("questions_1_10.txt");
-  ASSERT_FALSE(script.empty());
+// A fresh run by the recorded script, whole or up to a scene: the questions it reaches, in order, every life kept.
+struct RecordedRun {
+  const char* name;
+  const char* upTo;  // the script's section it stops before; empty: the whole script
+  size_t reached;    // the scenes of kRoad it reaches
+  int clockAbove;    // seconds on the run clock at the last scene, at least
+};
+
+class FreshRun : public testing::TestWithParam<RecordedRun> {};
+
+TEST_P(FreshRun, SolvesTheQuestionsInOrderKeepingEveryLife) {
+  const RecordedRun& c = GetParam();
+  const std::string whole = readScript("questions_1_10.txt");
+  ASSERT_FALSE(whole.empty());
+  const std::string script = *c.upTo == 0 ? whole : section(whole, "# Sound prompt", c.upTo);
 
   Harness game(HarnessOptions{}, zorbicStartup);  // the seed the script was written down with
   game.run(script);
@@ -71,15 +72,22 @@ TEST(QuestionsOneToTen, AFreshRunSolvesThemInOrderKeepingEveryLife) {
 
   // The script dumps once on each scene it reaches.
   const std::vector<json> marks = marksOf(game);
-  ASSERT_EQ(marks.size(), kRoad.size());
-  for (size_t i = 0; i < kRoad.size(); ++i) {
+  ASSERT_EQ(marks.size(), c.reached);
+  for (size_t i = 0; i < c.reached; ++i) {
     EXPECT_EQ(marks[i]["scene"], kRoad[i]) << "mark " << i;
     EXPECT_EQ(marks[i]["lives"], 10) << kRoad[i];
     EXPECT_EQ(marks[i]["numberOfQuestions"], i) << kRoad[i];
     EXPECT_EQ(marks[i]["hud"]["visible"], true) << kRoad[i];
   }
-  EXPECT_GT(marks.back()["time"].get<int>(), 10) << "the run clock kept going";
+  EXPECT_EQ(dayShown(marks[4]), 3) << "the script counts on from day 3; the run showed another day";
+  EXPECT_GT(marks.back()["time"].get<int>(), c.clockAbove) << "the run clock kept going";
+  EXPECT_EQ(game.dump()["scene"], kRoad[c.reached - 1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FreshRun,
+                         testing::Values(RecordedRun{"OneToFive", "# Question 6", 6, 0},
+                                         RecordedRun{"OneToTen", "", 11, 10}),
+                         [](const testing::TestParamInfo<RecordedRun>& i) { return std::string(i.param.name); });
 
 // The second half of the script under other seeds: the red button of Question 9 lies under other stars, and the
 // script still finds it.

@@ -16,4 +16,18 @@ inline std::string readScript(const char* name) {
   return text.str();
 }
 
+// The script's lines from the one that starts with `from` (included) up to the one that starts with `to`
+// (excluded; empty: to the end).
+inline std::string section(const std::string& script, const std::string& from, const std::string& to = "") {
+  std::istringstream in(script);
+  std::string out;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!inside && line.rfind(from, 0) == 0) inside = true;
+    if (inside && !to.empty() && line.rfind(to, 0) == 0) break;
+    if (inside) out += line + "\n";
+  }
+  return out;
+}
+
 }  // namespace e2e

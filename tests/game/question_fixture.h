@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -73,6 +74,15 @@ inline bool overlap(const Box& a, const Box& b) {
   return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
 }
 
+// The day the calendar of Question 5 shows (its one-digit green number), or 0.
+inline int dayShown(const json& d) {
+  for (const auto& o : d["objects"])
+    if (o["kind"] == "text" && o["text"].is_string() && o["text"].get<std::string>().size() == 1 &&
+        std::isdigit(static_cast<unsigned char>(o["text"].get<std::string>()[0])))
+      return std::stoi(o["text"].get<std::string>());
+  return 0;
+}
+
 inline HarnessOptions seeded(uint32_t seed) {
   HarnessOptions o;
   o.seed = seed;
@@ -135,6 +145,20 @@ class QuestionRun : public testing::Test {
     tapOn("Watch Video Ad");
     game.run("video completed\nwait 100");
     ASSERT_EQ(dump()["continueOffer"], false);
+  }
+
+  // The end of a solve whose change of scene waits (for a flash, a pop or an animation): `stillMs` from now the
+  // scene is still on screen (`why`), and `moreMs` after that the next question is, with every life kept.
+  void expectNextQuestionAfter(int stillMs, int moreMs, const std::string& why = "") {
+    const std::string from = scene();
+    ASSERT_EQ(from.rfind("Question", 0), 0u) << from << " is not a question";
+    const std::string next = "Question" + std::to_string(std::stoi(from.substr(8)) + 1);
+    game.run("wait " + std::to_string(stillMs));
+    EXPECT_EQ(scene(), from) << why;
+    game.run("wait " + std::to_string(moreMs));
+    const json d = dump();
+    EXPECT_EQ(d["scene"], next) << "from " << from;
+    EXPECT_EQ(d["lives"], 10) << "from " << from;
   }
 
   void tapAt(const json& o) { game.run("tap " + at(o["x"], o["y"])); }

@@ -69,12 +69,7 @@ TEST_F(GiftCard, RubbingOffEveryPieceThenTappingTheCardMovesOn) {
   game.run("wait 250");
   tapOn("GiftCard.png");
   EXPECT_TRUE(heard(dump(), "click"));
-  game.run("wait 150");
-  EXPECT_EQ(scene(), "Question11") << "the card pops first";
-  game.run("wait 100");
-  d = dump();
-  EXPECT_EQ(d["scene"], "Question12");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(150, 100, "the card pops first");
 }
 
 TEST_F(GiftCard, TapsClearThePiecesUnderTheFrame) {
@@ -877,12 +872,7 @@ TEST_P(PresentsSolved, TheThreePrimaryColoursGoDownTheChimney) {
   }
   ASSERT_TRUE(left.empty()) << left.front() << " never reached the word";
   // The change comes 100 ms after the third went in (a frame ago).
-  game.run("wait 60");
-  EXPECT_EQ(scene(), "Question15");
-  game.run("wait 50");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question16");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(60, 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PresentsSolved, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));

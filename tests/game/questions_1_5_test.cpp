@@ -73,14 +73,6 @@ class FirstQuestions : public QuestionRun {
   }
 
   // ---- Question 5 ----
-  // The day the calendar shows (the green number), or 0.
-  int dayShown(const json& d) {
-    for (const auto& o : d["objects"])
-      if (o["kind"] == "text" && o["text"].is_string() && o["text"].get<std::string>().size() == 1 &&
-          std::isdigit(static_cast<unsigned char>(o["text"].get<std::string>()[0])))
-        return std::stoi(o["text"].get<std::string>());
-    return 0;
-  }
   void enterQuestion5ShowingDay(int k) {
     for (int tries = 0; tries < 200; ++tries) {
       game.run("wait 100\ngoto Question5\nwait 100");
@@ -325,12 +317,7 @@ TEST_F(FirstQuestions, Question2DraggingTheTreeAsideUncoversTheSwitch) {
 
   tapOn("LightSwitch.png");
   EXPECT_TRUE(heard(dump(), "click"));
-  game.run("wait 150");
-  EXPECT_EQ(scene(), "Question2") << "the switch flashes first";
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question3");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(150, 100, "the switch flashes first");
 }
 
 TEST_F(FirstQuestions, Question2TheTreeIsDarkForASecondThenBlinks) {
@@ -512,12 +499,7 @@ TEST_F(FirstQuestions, Question4TheToyFlashesThenQuestion5) {
   game.run("frames 3");
   tapOn("ToyBlaster.png");
   EXPECT_FALSE(heard(dump(), "click")) << "the toy no longer listens";
-  game.run("wait 100");
-  EXPECT_EQ(scene(), "Question4");
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question5");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(100, 100);
 }
 
 // ---------------- Question 5 ----------------
@@ -533,12 +515,7 @@ TEST_P(ChristmasDay, CountingOnToThe25thSolves) {
 
   game.run("tap " + at(christmas.x, christmas.y));
   EXPECT_TRUE(heard(dump(), "click"));
-  game.run("wait 150");
-  EXPECT_EQ(scene(), "Question5") << "the calendar flashes first";
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question6");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(150, 100, "the calendar flashes first");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDayShown, ChristmasDay, testing::Range(1, 7),
@@ -566,12 +543,7 @@ TEST_F(FirstQuestions, Question5ASecondTouchOnChristmasDayRestartsTheFlash) {
   startRunAt("Question5");
   const Square christmas = squareOfDay(25);
   game.run("tap " + at(christmas.x, christmas.y) + "\nwait 100\ntap " + at(christmas.x, christmas.y));
-  game.run("wait 150");
-  EXPECT_EQ(scene(), "Question5") << "the first flash's end no longer counts";
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question6");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(150, 100, "the first flash's end no longer counts");
 }
 
 }  // namespace

@@ -86,12 +86,7 @@ TEST_F(Question21, HangingEachBulbOnItsOwnClipLightsItThenTheStringBlinksAndQues
       EXPECT_EQ(objectShowing(d, unlit(b.colour)).is_null(), on) << b.colour << " after switch " << k;
     }
   }
-  game.run("wait " + std::to_string(3250 - now));
-  EXPECT_EQ(scene(), "Question21");
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question22");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(3250 - now, 100);
 }
 
 struct WrongDrop {
@@ -418,12 +413,7 @@ TEST_P(Question22Dressing, FromRightToLeftInEitherOrderWithinEachStepThenQuestio
     EXPECT_TRUE(heard(d, "click")) << name;
     EXPECT_EQ(part(d, name)["alpha"], 1) << name << " shows";
   }
-  game.run("wait 1450");
-  EXPECT_EQ(scene(), "Question22");
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question23");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(1450, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -562,12 +552,7 @@ TEST_F(Question23, FiveTouchesWidenTheChimneyAndAShakeDropsSantaThrough) {
   EXPECT_TRUE(heard(d, "bloop"));
   game.run("wait 650");
   EXPECT_EQ(legsY(), HEIGHT + 2 * 141) << "Santa went all the way down";
-  game.run("wait 800");
-  EXPECT_EQ(scene(), "Question23");
-  game.run("wait 100");
-  d = dump();
-  EXPECT_EQ(d["scene"], "Question24");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(800, 100);
 }
 
 TEST_F(Question23, EachTouchGivesTheNarrowChimneyASmallPopAndTheWidenedOneAFullFlash) {

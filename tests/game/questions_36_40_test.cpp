@@ -476,10 +476,8 @@ TEST_F(LaterQuestions, Question39TheLastStrideEndsBeforeTheChange) {
   }
   const Skates s = skatesIn(dump());
   ASSERT_LT(xOf(s.back), xOf(s.front));
-  game.run("tap " + onTheBackSkate(s) + "\nwait 150");
-  EXPECT_EQ(scene(), "Question39") << "the tenth stride is still under way";
-  game.run("wait 100");
-  EXPECT_EQ(scene(), "Question40");
+  game.run("tap " + onTheBackSkate(s));
+  expectNextQuestionAfter(150, 100, "the tenth stride is still under way");
 }
 
 TEST_F(LaterQuestions, Question39TheSkateAheadCostsALife) {

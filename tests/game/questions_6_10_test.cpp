@@ -108,12 +108,7 @@ TEST_P(SleighRelease, OnlyACentreAtOrLeftOfX20Launches) {
     EXPECT_EQ(d["lives"], 10);
     game.run("wait 2050");
     EXPECT_NEAR(find("Sleigh.png")["x"].get<float>(), WIDTH + 350, 0.5) << "flown off beyond the right edge";
-    game.run("wait 300");
-    EXPECT_EQ(scene(), "Question6");
-    game.run("wait 150");
-    d = dump();
-    EXPECT_EQ(d["scene"], "Question7");
-    EXPECT_EQ(d["lives"], 10);
+    expectNextQuestionAfter(300, 150);
   } else {
     EXPECT_TRUE(heard(d, "incorrect"));
     EXPECT_FALSE(heard(d, "lazer"));
@@ -392,12 +387,7 @@ TEST_F(SnowAngel, Question8The190thCountedMoveRevealsTheAngelWhateverTheStrokes)
 
   game.run("tap " + at(arrow));
   EXPECT_TRUE(heard(dump(), "click"));
-  game.run("wait 150");
-  EXPECT_EQ(scene(), "Question8") << "the arrow flashes first";
-  game.run("wait 100");
-  d = dump();
-  EXPECT_EQ(d["scene"], "Question9");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(150, 100, "the arrow flashes first");
 }
 
 TEST_F(SnowAngel, Question8TheRevealEndsTheStrokeThatMadeIt) {
@@ -528,12 +518,7 @@ TEST_P(ButtonUnderStar, DraggingTheStarAsideUncoversTheButton) {
 
   uncoverAndPress(star);
   EXPECT_TRUE(heard(dump(), "click"));
-  game.run("wait 150");
-  EXPECT_EQ(scene(), "Question9") << "the button flashes first";
-  game.run("wait 100");
-  const json d = dump();
-  EXPECT_EQ(d["scene"], "Question10");
-  EXPECT_EQ(d["lives"], 10);
+  expectNextQuestionAfter(150, 100, "the button flashes first");
 }
 
 INSTANTIATE_TEST_SUITE_P(Question9, ButtonUnderStar, testing::Range(1, 11),
@@ -655,13 +640,8 @@ TEST_F(NextQuestions, Question10TurningTheDeviceUpsideDownBringsTheNorthPoleDown
 
   game.run("wait 1200");
   EXPECT_TRUE(heard(dump(), "click")) << "2000 ms after the tilt";
-  game.run("wait 100");
-  EXPECT_EQ(scene(), "Question10") << "the North Pole sign flashes first";
-  game.run("wait 100");
-  d = dump();
-  EXPECT_EQ(d["scene"], "Question11");
-  EXPECT_EQ(d["lives"], 10);
-  EXPECT_EQ(d["numberOfQuestions"], 2) << "Question 10 and the next one counted themselves";
+  expectNextQuestionAfter(100, 100, "the North Pole sign flashes first");
+  EXPECT_EQ(dump()["numberOfQuestions"], 2) << "Question 10 and the next one counted themselves";
 }
 
 // One reading of the accelerometer, in g along the device's axes.

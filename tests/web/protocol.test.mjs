@@ -2,7 +2,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { repo, openBrowser, watch, waitForProtocol, command, servedSite } from "./support.mjs";
@@ -38,10 +38,24 @@ function difference(a, b) {
   }).join("\n");
 }
 
-for (const name of ["questions_1_10", "questions_1_5"]) {
+// The recorded script whole, and up to Question 6: the run through questions 1 to 5.
+const recorded = path.join(repo, "tests", "e2e", "scripts", "questions_1_10.txt");
+const scripts = {
+  questions_1_10: readFileSync(recorded, "utf8"),
+  questions_1_5: readFileSync(recorded, "utf8").split(/^# Question 6/m)[0].trimEnd() + "\n",
+};
+
+for (const [name, text] of Object.entries(scripts)) {
   test(`the ${name} script dumps the same lines in the browser as on the desktop`, async () => {
-    const script = path.join(repo, "tests", "e2e", "scripts", `${name}.txt`);
-    const expected = native(script);
+    const folder = mkdtempSync(path.join(tmpdir(), "zorbic-script-"));
+    const script = path.join(folder, `${name}.txt`);
+    writeFileSync(script, text);
+    let expected;
+    try {
+      expected = native(script);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
     assert.ok(expected.length >= 5, "the desktop runner printed its dumps");
 
     const browser = await openBrowser();
@@ -50,7 +64,7 @@ for (const name of ["questions_1_10", "questions_1_5"]) {
       const problems = watch(page);
       await page.goto(`${served.server.url}?protocol&seed=${SEED}&size=${SIZE}&platform=${PLATFORM}`);
       await waitForProtocol(page);
-      const lines = readFileSync(script, "utf8").split("\n");
+      const lines = text.split("\n");
       if (lines.at(-1) === "") lines.pop();
       const printed = await command(page, ...lines);
       assert.equal(printed.length, expected.length, "as many lines printed");
