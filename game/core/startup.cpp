@@ -8,7 +8,7 @@
 #include "core/admanager.h"
 #include "core/config.h"
 #include "core/globals.h"
-#include "core/protocol_fields.h"
+#include "core/protocolfields.h"
 #include "core/random.h"
 #include "core/run.h"
 #include "core/settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The 28 prizes of the collection. Whether each is owned lives in the save store under "Purchased" + name;
-// loadPrizes (questions/helperfunctions.h) copies it into `purchased`.
+// loadPrizes (progress/prizes.h) copies it into `purchased`.
 
 #include <array>
 #include <string_view>

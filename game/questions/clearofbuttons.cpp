@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core/run.h"
-#include "questions/helperfunctions.h"
+#include "questions/clearofbuttons.h"
 
 namespace helperfunctions {
 namespace {

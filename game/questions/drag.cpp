@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "questions/helperfunctions.h"
+#include "questions/clearofbuttons.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The toolkit every question scene and the HUD's answer button use: the pop, the flash, the overlap test and the
-// draggable extension of images. (The prize functions of helperfunctions live with the prize table.)
+// draggable extension of images. (The prize functions of helperfunctions live with the prize table, in
+// progress/prizes.cpp.)
 
 #include "questions/helperfunctions.h"
 

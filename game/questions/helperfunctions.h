@@ -1,12 +1,12 @@
 #pragma once
-// The visual toolkit shared by the question scenes and the HUD, the draggable extension every image carries,
-// and the prize functions.
+// The visual toolkit shared by the question scenes and the HUD, and the draggable extension every image carries.
+// (The prize functions of helperfunctions are declared with the prize table, in progress/prizes.h.)
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "eng.h"
+#include "questions/clearofbuttons.h"
 #include "questions/drag.h"
 
 namespace helperfunctions {
@@ -19,23 +19,6 @@ void showObjectFlash(eng::DisplayObject* obj, std::function<void()> onComplete =
 void showPop(eng::DisplayObject* obj, std::function<void()> onComplete = nullptr, float amount = 0.2f);
 // True when the two objects' screen-space boxes overlap; boxes touching along an edge or a corner overlap.
 bool hitTestObjects(const eng::DisplayObject* a, const eng::DisplayObject* b);
-
-// Pieces never rest under a button. A touch on a piece where a button lies over it reaches the button first, and
-// a piece wholly under one could never be taken again. The HUD's answer button counts over every piece (it is
-// the HUD's, on top of every scene); a button a scene makes counts over the pieces below it.
-void keepPiecesClearOf(eng::DisplayObject* button);
-// The boxes on screen of the buttons, taking touches now, that count over this piece (every such button when
-// piece is nullptr).
-std::vector<eng::Bounds> buttonsOver(const eng::DisplayObject* piece);
-// A piece let go, or come to rest, where a button counts over it moves the shortest way to a place clear of every
-// such button, inside the visible area as far as it was inside before; horizontalOnly keeps its height. True when
-// it moved.
-bool moveClearOfButtons(eng::DisplayObject& piece, bool horizontalOnly = false);
-
-// Prize records and mode milestones.
-void loadPrizes();
-int countPrizesOwned();
-void setModeUnlocks();
 
 }  // namespace helperfunctions
 

@@ -10,7 +10,7 @@
 #include "core/run.h"
 #include "core/settings.h"
 #include "eng.h"
-#include "questions/helperfunctions.h"
+#include "progress/prizes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/settings.h"
+#include "progress/prizes.h"
 #include "progress/prizesList.h"
-#include "questions/helperfunctions.h"
 
 namespace {
 

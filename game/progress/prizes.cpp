@@ -1,10 +1,11 @@
 // The prize records and the milestones by which owned prizes open the extra modes.
 
+#include "progress/prizes.h"
+
 #include <string>
 
 #include "core/settings.h"
 #include "progress/prizesList.h"
-#include "questions/helperfunctions.h"
 
 namespace helperfunctions {
 

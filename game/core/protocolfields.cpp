@@ -1,4 +1,4 @@
-#include "core/protocol_fields.h"
+#include "core/protocolfields.h"
 
 #include <nlohmann/json.hpp>
 #include <variant>
