@@ -119,6 +119,12 @@ void resizeWindow(int pixelWidth, int pixelHeight) {
   if (!inWindow() || !s.window) resizeScreenPixels(pixelWidth, pixelHeight);
 }
 
+void relayOutWindow(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  if (SDL_Window* window = state().window) SDL_SetWindowSize(window, pixelWidth, pixelHeight);
+  setScreenPixels(pixelWidth, pixelHeight);
+}
+
 void pressKey(const std::string& rawName) {
   std::string name;
   for (char c : rawName) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -145,6 +145,9 @@ void pressKey(const std::string& name);
 // Resizes the window (headless: the screen) to this many pixels, as a player dragging its edge does. The visible
 // area stays as it was at launch, scaled to fit and centred; the window's extra space shows the backdrop.
 void resizeWindow(int pixelWidth, int pixelHeight);
+// Resizes the window (headless: the screen) and lays the picture out afresh for it, as at launch: the visible area
+// takes the window's new shape, as a browser page does when its canvas changes size.
+void relayOutWindow(int pixelWidth, int pixelHeight);
 
 // Screenshot of the current frame at the window's size, as the player sees it.
 bool screenshot(const std::string& pngPath);

@@ -136,16 +136,19 @@ bool wheel(const Command& c, std::string& error) {
   return true;
 }
 
-bool resize(const Command& c, std::string& error) {
+// resize W H and relayout W H: the window's new size in pixels, each side from 1 to 16384.
+bool windowSize(const Command& c, const std::string& name, void (*change)(int, int), std::string& error) {
   long w = 0, h = 0;
-  if (!wantArgs(c, 2, 2, "resize W H", error)) return false;
+  if (!wantArgs(c, 2, 2, (name + " W H").c_str(), error)) return false;
   if (!parseCount(c.arg(0), w) || !parseCount(c.arg(1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
-    error = "resize wants the width and height in pixels, each from 1 to 16384";
+    error = name + " wants the width and height in pixels, each from 1 to 16384";
     return false;
   }
-  resizeWindow(static_cast<int>(w), static_cast<int>(h));
+  change(static_cast<int>(w), static_cast<int>(h));
   return true;
 }
+bool resize(const Command& c, std::string& error) { return windowSize(c, "resize", resizeWindow, error); }
+bool relayout(const Command& c, std::string& error) { return windowSize(c, "relayout", relayOutWindow, error); }
 
 bool wait(const Command& c, std::string& error) {
   double ms = 0;
@@ -269,6 +272,7 @@ const std::map<std::string, Builtin>& builtins() {
       {"gravity", gravity},
       {"wheel", wheel},
       {"resize", resize},
+      {"relayout", relayout},
       {"blur", blurCommand},
   };
   return b;

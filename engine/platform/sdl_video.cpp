@@ -97,7 +97,8 @@ void updateScreenPixels(ScreenChange change) {
   }
   if (w <= 0 || h <= 0) return;
   if (change == ScreenChange::Launch) {
-    setScreenPixels(w, h);
+    // Laid out afresh (a browser's canvas resized): a recording started by then says so.
+    recording::input("relayout " + std::to_string(w) + " " + std::to_string(h), [&] { setScreenPixels(w, h); });
   } else if (w != screen().pixelWidth || h != screen().pixelHeight) {
     recording::input("resize " + std::to_string(w) + " " + std::to_string(h), [&] { resizeScreenPixels(w, h); });
   }

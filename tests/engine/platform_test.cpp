@@ -238,8 +238,8 @@ TEST(Protocol, ShakeTiltAndRawAccelerometer) {
 }
 
 // The commands a recorded session needs beyond the others: the device held at a reading, the mouse wheel, the
-// window resized and the window unfocused (suspended under the "Paused" veil).
-TEST(Protocol, GravityWheelResizeAndBlur) {
+// window resized or laid out afresh, and the window unfocused (suspended under the "Paused" veil).
+TEST(Protocol, GravityWheelResizeRelayoutAndBlur) {
   Harness h({}, probeStartup);
   h.run("gravity 0.5 -0.25 -0.75\nframes 2");
   EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, 0.5f);
@@ -254,9 +254,14 @@ TEST(Protocol, GravityWheelResizeAndBlur) {
   h.run("wheel 100 100 -40.5");
   EXPECT_EQ(turns, std::vector<float>{-40.5f});
 
+  // Resized, the picture keeps its visible area; laid out afresh, the area takes the window's shape.
   h.run("resize 2880 960");
   EXPECT_EQ(screen().pixelWidth, 2880);
   EXPECT_EQ(screen().pixelHeight, 960);
+  EXPECT_FLOAT_EQ(screen().minVisibleX, 0);
+  h.run("relayout 2880 960");
+  EXPECT_EQ(screen().pixelWidth, 2880);
+  EXPECT_FLOAT_EQ(screen().minVisibleX, -240) << "twice as wide as the content at its height";
 
   auto pausedShown = [&] {
     const auto d = h.dump();
@@ -272,8 +277,8 @@ TEST(Protocol, GravityWheelResizeAndBlur) {
   EXPECT_FALSE(pausedShown());
   EXPECT_TRUE(h.errors().empty());
 
-  const char* bad[] = {"gravity 1 2", "gravity a b c", "wheel 1 2", "wheel 1 2 x", "resize 0 10", "resize 10",
-                       "resize 20000 10", "resize 1.5 10", "blur now"};
+  const char* bad[] = {"gravity 1 2",     "gravity a b c", "wheel 1 2",       "wheel 1 2 x", "resize 0 10",
+                       "resize 10",       "resize 20000 10", "resize 1.5 10", "relayout 10 0", "blur now"};
   for (const char* line : bad) h.run(line);
   ASSERT_EQ(h.errors().size(), std::size(bad));
   EXPECT_EQ(screen().pixelWidth, 2880);

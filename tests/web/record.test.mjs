@@ -50,13 +50,14 @@ test("a recorded session downloads and replays headless to the page's state, and
   await page.waitForFunction(() => typeof zorbicStarted != "undefined" && zorbicStarted, null, { timeout: 30000 });
   await page.waitForTimeout(1000);
   // "Yes" on the sound prompt, the controls card closed with a key, "Play!", "Normal", a touch on Question 1 that
-  // misses, and its shake.
+  // misses, the window made wider (the page lays its picture out afresh), and the shake.
   const moves = [
     [() => click(page, 240, 160), 1500],
     [() => page.keyboard.press("Escape"), 500],
     [() => click(page, 340, 160), 1500],
     [() => click(page, 75, 185), 1500],
     [() => click(page, 300, 250), 500],
+    [() => page.setViewportSize({ width: 1100, height: 640 }), 800],
     [() => page.keyboard.press("s"), 1000],
   ];
   for (const [move, pause] of moves) {
@@ -69,6 +70,7 @@ test("a recorded session downloads and replays headless to the page's state, and
   assert.match(lines[0], /^# zorbic recording; replay: zorbic --headless --script zorbic-session\.txt --seed \d+ /);
   assert.match(lines[0], / --controls-card$/);
   assert.ok(lines.includes("key Escape") && lines.includes("key S"), recording);
+  assert.ok(lines.includes("relayout 1100 640"), recording);
   assert.equal(lines.at(-1), "dump");
   assert.ok(lines.at(-2).startsWith(STATE), lines.at(-2));
   const pageState = lines.at(-2).slice(STATE.length);
