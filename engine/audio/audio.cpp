@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
+#include "audio/audio_internal.h"
 #include "audio/mixer.h"
-#include "internal.h"
-#include "platform/platform.h"
+#include "base/assets.h"
 
 namespace eng::audio {
 namespace {
@@ -68,7 +68,7 @@ void freeChunks() {
 
 void init() {
   auto& a = as();
-  if (a.device || platform::onVirtualClock()) return;
+  if (a.device) return;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     a.startedSubsystem = true;

@@ -8,8 +8,9 @@
 
 namespace eng::audio {
 
-// Opens the audio device, or runs silent when there is none (a browser page before start-up, a desktop window once
-// its first frame is shown; calling it again is harmless). Effects loaded and music asked for before it are then
+// Opens the audio device, or runs silent when there is none (a browser page or a desktop window once its first
+// frame is shown; the headless runner and a page driven by the protocol never open one; calling it again is
+// harmless). Effects loaded and music asked for before it are then
 // made audible. quit() closes it again, so a later init() starts from nothing.
 void init();
 void quit();

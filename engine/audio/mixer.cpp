@@ -5,7 +5,7 @@
 
 #include "audio/mixer.h"
 
-#include "platform/runtime_library.h"
+#include "base/runtime_library.h"
 
 namespace eng::audio {
 

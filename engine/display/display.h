@@ -124,6 +124,12 @@ class DisplayObject {
 
   // Fill: the colour of a rectangle, circle or text; the tint of an image (white = untinted). Groups have none.
   virtual bool hasFill() const { return true; }
+
+  // What the drawing layer asks of an object, so that it needs to know no widget: whether its children are drawn
+  // and touched only inside its box (a scrolling view), and, for a picture that changes by itself (a video's
+  // frame), the asset drawn now (empty: nothing).
+  virtual bool clipsChildren() const { return false; }
+  virtual std::string drawnFile() const { return {}; }
   void setFillColor(Color c) { fill_ = c; }
   void setFillColor(int r, int g, int b, int a = 255) { fill_ = Color{r, g, b, a}; }
   Color fillColor() const { return fill_; }
@@ -347,7 +353,5 @@ std::string imageVariant(const std::string& file, float scale);
 // nearest denser one before the sparser ones (an asset folder may carry fewer densities, as the web edition's does).
 std::vector<std::string> imageVariants(const std::string& file, float scale);
 
-// Visits every object that is drawn or touchable (visible, or hit-testable), bottom to top, stage then overlay.
-void forEachListed(const std::function<void(const DisplayObject&, bool touchable)>& fn);
 
 }  // namespace eng

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/assets.h"
+#include "display/display_internal.h"
 #include "display/render_state.h"
-#include "internal.h"
-#include "platform/platform.h"
 
 namespace eng::detail {
 

@@ -6,7 +6,7 @@
 
 #include "display/image_codec.h"
 
-#include "platform/runtime_library.h"
+#include "base/runtime_library.h"
 
 namespace eng::detail {
 

@@ -20,9 +20,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/assets.h"
 #include "display/fonts.h"
 #include "display/text_library.h"
-#include "platform/platform.h"
 
 namespace eng::detail {
 

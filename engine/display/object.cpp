@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/owner_thread.h"
 #include "display/display.h"
+#include "display/display_internal.h"
 #include "display/transform.h"
-#include "input/input.h"
-#include "input/input_internal.h"
-#include "internal.h"
-#include "time/time.h"
-#include "time/owner_thread.h"
 
 namespace eng {
 
@@ -114,8 +111,9 @@ void DisplayObject::setSize(float w, float h) {
 
 void DisplayObject::removeSelf() {
   if (removed_ || isRoot(this)) return;
-  if (DisplayObject* f = focus(); f != nullptr && detail::isAncestorOrSelf(*this, *f)) setFocus(nullptr);
-  forSubtree(*this, [](DisplayObject& o) { cancelTransitions(&o); });
+  const detail::RemovalHooks& hooks = detail::removalHooks();
+  if (hooks.removingTree != nullptr) hooks.removingTree(*this);
+  if (hooks.removingObject != nullptr) forSubtree(*this, [&](DisplayObject& o) { hooks.removingObject(o); });
   removed_ = true;
   if (parent_ != nullptr) removedObjects().push_back(parent_->detachInternal(this));
 }
@@ -297,30 +295,6 @@ Group& overlay() {
   return *g;
 }
 
-// ---- Listing ----
-
-namespace {
-
-void listTree(const DisplayObject& o, float parentAlpha,
-              const std::function<void(const DisplayObject&, bool touchable)>& fn) {
-  if (o.kind() == Kind::Group) {
-    // Nothing inside a hidden group is drawn or hit; a transparent group's hit-testable children still count.
-    if (!o.isVisible) return;
-    const auto& g = static_cast<const Group&>(o);
-    for (int i = 0; i < g.numChildren(); ++i) listTree(*g.child(i), parentAlpha * o.alpha, fn);
-    return;
-  }
-  bool drawn = o.isVisible && parentAlpha * o.alpha > 0;
-  if (drawn || o.isHitTestable) fn(o, isTouchable(o));
-}
-
-}  // namespace
-
-void forEachListed(const std::function<void(const DisplayObject&, bool touchable)>& fn) {
-  listTree(stage(), 1, fn);
-  listTree(overlay(), 1, fn);
-}
-
 // ---- Engine seams ----
 
 void detail::flushRemoved() {
@@ -334,8 +308,12 @@ void detail::flushRemoved() {
   }
 }
 
+detail::RemovalHooks& detail::removalHooks() {
+  static RemovalHooks hooks;
+  return hooks;
+}
+
 void detail::resetDisplayForTests() {
-  resetInputForTests();
   for (Group* root : {&stage(), &overlay()}) {
     while (root->numChildren() > 0) root->detachInternal(root->child(root->numChildren() - 1)).reset();
     root->x = root->y = root->rotation = 0;

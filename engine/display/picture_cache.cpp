@@ -10,11 +10,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/assets.h"
+#include "display/display_internal.h"
 #include "display/image_codec.h"
 #include "display/render_state.h"
-#include "internal.h"
-#include "platform/platform.h"
-#include "scene/scene.h"
 
 namespace eng::detail {
 namespace drawing {
@@ -202,13 +201,13 @@ void collectPictures(const DisplayObject& o, std::unordered_set<std::string>& ke
 
 using namespace drawing;
 
-void releaseUnusedPictures() {
+void releaseUnusedPictures(const DisplayObject* alsoShown) {
   RenderState& s = rs();
   if (s.images.empty() && s.silhouettes.empty()) return;
   std::unordered_set<std::string> used;
   collectPictures(stage(), used);
   collectPictures(overlay(), used);
-  if (sceneManagerView().parent() == nullptr) collectPictures(sceneManagerView(), used);
+  if (alsoShown != nullptr) collectPictures(*alsoShown, used);
   s.imagesByName.clear();
   s.silhouettesByName.clear();
   for (auto* cache : {&s.images, &s.silhouettes}) {

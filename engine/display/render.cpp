@@ -10,10 +10,10 @@
 #include <numbers>
 #include <optional>
 
+#include "base/memory.h"
+#include "base/owner_thread.h"
+#include "display/display_internal.h"
 #include "display/render_state.h"
-#include "internal.h"
-#include "ui/ui.h"
-#include "time/owner_thread.h"
 
 namespace eng::detail {
 namespace drawing {
@@ -245,7 +245,7 @@ void drawObject(const DisplayObject& o, const Affine& parentToPixels, float pare
       break;
     }
     case Kind::Video: {
-      std::string frame = static_cast<const ui::VideoView&>(o).frameFile();
+      const std::string frame = o.drawnFile();
       if (!frame.empty()) drawTextured(videoFrameTexture(frame), nullptr, toPixels, localBox(o), o, alpha);
       break;
     }

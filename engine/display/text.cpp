@@ -8,11 +8,10 @@
 #include <string_view>
 #include <tuple>
 
+#include "base/assets.h"
 #include "display/display.h"
 #include "display/fonts.h"
 #include "display/text_library.h"
-#include "platform/platform.h"
-#include "platform/platform_internal.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 
 #include "display/text_library.h"
 
-#include "platform/runtime_library.h"
+#include "base/runtime_library.h"
 
 namespace eng::detail {
 

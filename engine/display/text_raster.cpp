@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/display_internal.h"
 #include "display/render_state.h"
-#include "internal.h"
 
 namespace eng::detail::drawing {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numbers>
 
-#include "ui/ui.h"
 
 namespace eng::detail {
 
@@ -46,7 +45,7 @@ Bounds localBox(const DisplayObject& o) {
   return {-o.anchorX * w, -o.anchorY * h, (1 - o.anchorX) * w, (1 - o.anchorY) * h};
 }
 
-bool clipsChildren(const DisplayObject& o) { return dynamic_cast<const ui::ScrollView*>(&o) != nullptr; }
+bool clipsChildren(const DisplayObject& o) { return o.clipsChildren(); }
 
 Bounds clipBox(const DisplayObject& o) { return {0, 0, o.width(), o.height()}; }
 

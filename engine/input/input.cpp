@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/owner_thread.h"
+#include "display/display_internal.h"
 #include "display/transform.h"
 #include "input/input_internal.h"
-#include "internal.h"
 #include "time/time.h"
-#include "time/owner_thread.h"
+#include "time/time_internal.h"
 
 namespace eng {
 
@@ -203,5 +204,41 @@ void setDeviceGravity(float gx, float gy, float gz) {
 }
 
 void detail::resetInputForTests() { touchState() = TouchState{}; }
+
+namespace {
+
+// An object leaving its tree takes the focus with it, if the focus lies inside.
+[[maybe_unused]] const bool gRemovalHooked = [] {
+  detail::removalHooks().removingTree = [](const DisplayObject& removed) {
+    if (DisplayObject* f = focus(); f != nullptr && detail::isAncestorOrSelf(removed, *f)) setFocus(nullptr);
+  };
+  return true;
+}();
+
+}  // namespace
+
+// ---- Listing ----
+
+namespace {
+
+void listTree(const DisplayObject& o, float parentAlpha,
+              const std::function<void(const DisplayObject&, bool touchable)>& fn) {
+  if (o.kind() == Kind::Group) {
+    // Nothing inside a hidden group is drawn or hit; a transparent group's hit-testable children still count.
+    if (!o.isVisible) return;
+    const auto& g = static_cast<const Group&>(o);
+    for (int i = 0; i < g.numChildren(); ++i) listTree(*g.child(i), parentAlpha * o.alpha, fn);
+    return;
+  }
+  bool drawn = o.isVisible && parentAlpha * o.alpha > 0;
+  if (drawn || o.isHitTestable) fn(o, isTouchable(o));
+}
+
+}  // namespace
+
+void forEachListed(const std::function<void(const DisplayObject&, bool touchable)>& fn) {
+  listTree(stage(), 1, fn);
+  listTree(overlay(), 1, fn);
+}
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "display/display.h"
+#include "time/time.h"
 
 namespace eng {
 
@@ -50,11 +51,8 @@ void injectWheel(float screenX, float screenY, float dy);
 // Would a touch at this screen point reach a handler of `obj` (ignoring what lies above it)?
 bool isTouchable(const DisplayObject& obj);
 
-struct AccelEvent {
-  // Gravity per device axis in g. Held normally in landscape: xGravity = -1. Turned upside down: xGravity = +1.
-  float xGravity = -1, yGravity = 0, zGravity = 0;
-  bool isShake = false;
-};
+// Visits every object that is drawn or touchable (visible, or hit-testable), bottom to top, stage then overlay.
+void forEachListed(const std::function<void(const DisplayObject&, bool touchable)>& fn);
 
 // Deliver one accelerometer event to the listeners (time/time.h: onAccelerometer).
 void injectAccelerometer(const AccelEvent& e);

@@ -14,9 +14,10 @@
 #include <unordered_map>
 
 #include "display/transform.h"
-#include "internal.h"
+#include "physics/physics_internal.h"
 #include "time/lifetime.h"
 #include "time/time.h"
+#include "time/time_internal.h"
 
 namespace eng::physics {
 namespace {
@@ -326,11 +327,22 @@ void stepWorlds(float seconds) {
 
 }  // namespace eng::physics
 
-namespace eng::detail {
+namespace eng::physics {
+namespace {
 
-void destroyPhysicsWorldOf(const Scope* s) {
-  if (physics::World* w = physics::worldOf(s)) physics::destroyWorld(w);
-}
+// The clock steps the worlds, and a scope's world ends with the scope.
+[[maybe_unused]] const bool gClockHooked = [] {
+  detail::clockHooks().stepPhysics = stepWorlds;
+  detail::clockHooks().scopeEnded = [](const Scope* s) {
+    if (World* w = worldOf(s)) destroyWorld(w);
+  };
+  return true;
+}();
+
+}  // namespace
+}  // namespace eng::physics
+
+namespace eng::detail {
 
 void resetPhysicsForTests() {
   auto& s = physics::ps();

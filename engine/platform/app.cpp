@@ -6,10 +6,10 @@
 
 #include "audio/audio.h"
 #include "input/input.h"
-#include "internal.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
 #include "time/time.h"
+#include "time/time_internal.h"
 
 namespace eng::platform {
 namespace impl {
@@ -20,6 +20,12 @@ AppState& state() {
 }
 
 namespace {
+
+// The asset folder follows the options of the run under way.
+[[maybe_unused]] const bool gAssetFolderTold = [] {
+  assetFolderOption = []() -> const std::string& { return state().options.assetDir; };
+  return true;
+}();
 
 std::vector<std::function<void(AppEvent)>>& appHandlers() {
   static std::vector<std::function<void(AppEvent)>> handlers;

@@ -9,14 +9,14 @@
 #include <optional>
 
 #include "audio/audio.h"
+#include "base/owner_thread.h"
+#include "display/display_internal.h"
 #include "display/image_codec.h"
 #include "display/text_library.h"
-#include "internal.h"
 #include "platform/frame_clock.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
 #include "time/time.h"
-#include "time/owner_thread.h"
 
 namespace eng::platform::impl {
 namespace {

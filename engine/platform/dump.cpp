@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio.h"
-#include "internal.h"
 #include "platform/platform_internal.h"
 #include "scene/scene.h"
 #include "ui/ui.h"

@@ -8,10 +8,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "internal.h"
+#include "base/memory.h"
+#include "base/owner_thread.h"
 #include "platform/platform_internal.h"
 #include "time/time.h"
-#include "time/owner_thread.h"
+#include "ui/ui_internal.h"
 
 namespace eng::platform {
 namespace impl {

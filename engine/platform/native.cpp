@@ -13,7 +13,7 @@
 #include <csignal>
 
 #include "audio/audio.h"
-#include "internal.h"
+#include "display/display_internal.h"
 #include "platform/platform_internal.h"
 
 namespace eng::platform {

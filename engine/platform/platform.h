@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/assets.h"
+#include "base/diagnostics.h"
 #include "platform/command_line.h"
 
 namespace eng::platform {
@@ -56,12 +58,7 @@ void shutdown();
 
 // Where things are.
 std::string documentsDir();                      // ends without a slash
-std::string assetPath(const std::string& file);  // full path of an asset by its file name
-const std::string& assetDir();                   // the folder of the assets, without a trailing slash
-// The data of a program installed or unpacked anywhere, found from the program's own folder (by default
-// ../share/games/zorbic); empty for a program inside its build tree, which uses the folders its build made. The
-// assets lie in its assets/ unless --assets or ZORBIC_ASSETS name another folder.
-const std::string& programDataDir();
+// assetPath, assetDir, programDataDir: base/assets.h.
 std::string platformName();
 std::string platformVersion();
 
@@ -97,10 +94,7 @@ void startDocumentWrite(const std::string& name, const std::string& content);
 // Waits until every write started is made, and tells the failures.
 void finishDocumentWrites();
 
-// One line on standard error, for a player's report or a test log (there is no log file): "zorbic: " and the
-// line. Tests may take the lines instead (nullptr gives them back to standard error).
-void printDiagnostic(const std::string& line);
-void setDiagnosticOutput(std::function<void(const std::string& line)> out);
+// printDiagnostic, setDiagnosticOutput: base/diagnostics.h.
 
 // Opens an address with the system (never through a shell); also recorded for the protocol.
 void openURL(const std::string& url);

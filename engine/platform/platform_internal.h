@@ -148,8 +148,6 @@ bool hasWindowManager();
 int runInBrowser(const Options& o, const std::function<void()>& startup);
 
 // ---- The documents folder (files.cpp) ----
-// Reads a whole file; false when it cannot be opened.
-bool readFile(const std::string& path, std::string& out);
 // Writes a whole file at any path (a screenshot's), every step checked: a plain file, or none yet, is replaced
 // through a temporary file beside it, so that nothing half written is ever left under the name; a device or
 // anything else that is not a folder is written in place. Why it failed, or nothing.
@@ -186,3 +184,15 @@ void removeStaleTemporaryFiles(const std::string& folder);
 std::string formatNumber(double v);
 
 }  // namespace eng::platform::impl
+
+namespace eng::detail {
+
+// Resets the whole engine (stage, timers, scenes, alerts, the platform's state...) for unit tests: every layer's
+// reset, the layers above first.
+void resetForTests();
+// Forgets the opened addresses, the protocol's clock carry, suspension, the help overlay and the app-event
+// handlers (registered commands and dump fields stay: the game registers them once per process).
+void resetPlatformForTests();
+void resetDocumentsForTests();  // the unwritable files already told, the diagnostic output
+
+}  // namespace eng::detail

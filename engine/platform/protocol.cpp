@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <map>
 
-#include "internal.h"
+#include "base/owner_thread.h"
 #include "platform/command_line.h"
 #include "platform/platform_internal.h"
 #include "platform/protocol_internal.h"
 #include "time/time.h"
-#include "time/owner_thread.h"
 
 namespace eng::platform {
 namespace {

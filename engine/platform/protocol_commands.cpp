@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "input/input.h"
-#include "internal.h"
 #include "platform/command_line.h"
 #include "platform/platform_internal.h"
 #include "platform/protocol_internal.h"

@@ -14,9 +14,9 @@
 #include <ctime>
 #include <memory>
 
-#include "internal.h"
 #include "platform/command_line.h"
 #include "platform/platform_internal.h"
+#include "time/time_internal.h"
 
 namespace eng::platform::recording {
 namespace {

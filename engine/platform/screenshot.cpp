@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "display/display_internal.h"
 #include "display/image_codec.h"
-#include "internal.h"
 #include "platform/platform_internal.h"
 
 namespace eng::platform {

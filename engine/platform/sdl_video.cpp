@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "display/display_internal.h"
 #include "display/text_library.h"
-#include "internal.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
 

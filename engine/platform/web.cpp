@@ -12,14 +12,14 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "base/owner_thread.h"
+#include "display/display_internal.h"
 #include "input/input.h"
-#include "internal.h"
 #include "platform/frame_clock.h"
 #include "platform/motion.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
 #include "time/time.h"
-#include "time/owner_thread.h"
 
 // The page's side (web_page.js): the readings waiting for the next step, five numbers each (x, y, z in m/s^2,
 // the screen's angle in degrees, the time in ms); gives how many it wrote.

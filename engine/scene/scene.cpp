@@ -9,10 +9,12 @@
 
 #include <map>
 
+#include "base/owner_thread.h"
+#include "display/display_internal.h"
 #include "input/input.h"
-#include "internal.h"
+#include "scene/scene_internal.h"
 #include "time/time.h"
-#include "time/owner_thread.h"
+#include "time/time_internal.h"
 
 namespace eng {
 namespace {
@@ -82,7 +84,7 @@ void finishChange() {
   auto leaving = std::move(m.leaving);
   for (auto& s : leaving) destroy(std::move(s));
   // The pictures only the scene that was left showed go with it; those the new scene shares with it stay loaded.
-  detail::releaseUnusedPictures();
+  detail::releaseUnusedPictures(sceneManagerView().parent() == nullptr ? &sceneManagerView() : nullptr);
 }
 
 }  // namespace
@@ -170,13 +172,22 @@ Group& sceneManagerView() {
   return *m.view;
 }
 
+namespace {
+
+// The clock finishes a pending change when its 50 ms have passed, and runs handlers in the scene on screen.
+[[maybe_unused]] const bool gClockHooked = [] {
+  detail::clockHooks().stepScenes = [] {
+    if (mgr().pending && nowMs() >= mgr().pendingUntil - 1e-6) finishChange();
+  };
+  detail::clockHooks().onScreenScope = []() -> Scope* {
+    return mgr().onScreen ? mgr().onScreen->scope.get() : &Scope::processScope();
+  };
+  return true;
+}();
+
+}  // namespace
+
 namespace detail {
-
-void sceneManagerStep() {
-  if (mgr().pending && nowMs() >= mgr().pendingUntil - 1e-6) finishChange();
-}
-
-Scope* onScreenScope() { return mgr().onScreen ? mgr().onScreen->scope.get() : &Scope::processScope(); }
 
 void resetScenesForTests() {
   auto& m = mgr();

@@ -12,11 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "input/input.h"
-#include "internal.h"
-#include "physics/physics.h"
+#include "base/owner_thread.h"
+#include "display/display_internal.h"
 #include "time/lifetime.h"
-#include "time/owner_thread.h"
+#include "time/time_internal.h"
 
 namespace eng {
 namespace {
@@ -380,7 +379,7 @@ void Scope::end() {
   for (auto* list : {&s.timers, &s.frameListeners, &s.accelListeners})
     for (auto& r : *list)
       if (r->scope == this) r->dead = true;
-  detail::destroyPhysicsWorldOf(this);
+  if (detail::clockHooks().scopeEnded != nullptr) detail::clockHooks().scopeEnded(this);
 }
 
 Scope& Scope::processScope() { return *st().process; }
@@ -424,6 +423,16 @@ Handle transitionFrom(DisplayObject* obj, Tween t) {
   return startTransition(obj, std::move(back));
 }
 
+namespace {
+
+// An object leaving its tree stops its transitions.
+[[maybe_unused]] const bool gRemovalHooked = [] {
+  detail::removalHooks().removingObject = [](const DisplayObject& o) { cancelTransitions(&o); };
+  return true;
+}();
+
+}  // namespace
+
 void cancelTransitions(const DisplayObject* obj) {
   if (!obj) return;
   for (auto& r : st().transitions)
@@ -462,10 +471,11 @@ void step() {
   runTimers(now);
   runTransitions(now);
   runFrameListeners();
-  physics::stepWorlds(1.0f / kStepsPerSecond);
+  const detail::ClockHooks& hooks = detail::clockHooks();
+  if (hooks.stepPhysics != nullptr) hooks.stepPhysics(1.0f / kStepsPerSecond);
   // The device is read every step, as a real sensor streams: listeners always know how it is being held.
   detail::dispatchAccelerometer(s.reading);
-  detail::sceneManagerStep();
+  if (hooks.stepScenes != nullptr) hooks.stepScenes();
   sweep(s.timers);
   sweep(s.transitions);
   sweep(s.frameListeners);
@@ -494,16 +504,23 @@ void dispatchAccelerometer(const AccelEvent& e) {
 
 AccelEvent& deviceReading() { return st().reading; }
 
-void resetForTests() {
+ClockHooks& clockHooks() {
+  static ClockHooks hooks;
+  return hooks;
+}
+
+Scope* onScreenScope() {
+  return clockHooks().onScreenScope != nullptr ? clockHooks().onScreenScope() : &Scope::processScope();
+}
+
+void endClockRecordsForTests() {
   auto& s = st();
-  resetScenesForTests();
   for (auto* list : {&s.timers, &s.transitions, &s.frameListeners, &s.accelListeners}) markAllDead(*list);
-  resetPhysicsForTests();
-  resetAudioForTests();
-  resetUiForTests();
-  resetPlatformForTests();
-  resetDisplayForTests();
-  for (auto* list : {&s.timers, &s.transitions, &s.frameListeners, &s.accelListeners}) markAllDead(*list);
+}
+
+void resetClockForTests() {
+  auto& s = st();
+  endClockRecordsForTests();
   // A fresh process scope, in case a test ended the old one. Ids keep counting, so a handle from an earlier
   // test never names a record of this one.
   delete s.process;

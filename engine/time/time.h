@@ -18,7 +18,12 @@
 
 namespace eng {
 
-struct AccelEvent;
+// What the device's accelerometer tells (input/input.h feeds it; listeners take it with onAccelerometer).
+struct AccelEvent {
+  // Gravity per device axis in g. Held normally in landscape: xGravity = -1. Turned upside down: xGravity = +1.
+  float xGravity = -1, yGravity = 0, zGravity = 0;
+  bool isShake = false;
+};
 
 // A timer, transition or listener. Copyable; cancel() on something already over is harmless.
 class Handle {

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
+#include "display/display_internal.h"
 #include "input/input.h"
-#include "internal.h"
 #include "ui/ui.h"
+#include "ui/ui_internal.h"
 #include "ui/widgets.h"
 
 namespace eng::ui {

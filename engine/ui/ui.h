@@ -50,6 +50,7 @@ class ScrollView : public Group {
   const ScrollViewOptions& options() const { return opts_; }
   float width() const override { return opts_.width; }
   float height() const override { return opts_.height; }
+  bool clipsChildren() const override { return true; }
 
  private:
   ScrollViewOptions opts_;
@@ -83,6 +84,7 @@ class VideoView : public DisplayObject {
   // The asset the renderer draws for the current frame ("clips/<name>/frame_0001.png", or .jpg for a clip whose
   // clip.json says "format": "jpg"), empty without a clip.
   std::string frameFile() const;
+  std::string drawnFile() const override { return frameFile(); }
   void advance(float seconds);
 
  private:

@@ -11,10 +11,9 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
-#include "internal.h"
-#include "platform/platform.h"
-#include "platform/platform_internal.h"
+#include "base/assets.h"
 #include "ui/ui.h"
+#include "ui/ui_internal.h"
 
 namespace eng::ui {
 namespace {

@@ -20,9 +20,9 @@
 #include "internal.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
-#include "platform/runtime_library.h"
+#include "base/runtime_library.h"
 #include "support/harness.h"
-#include "time/owner_thread.h"
+#include "base/owner_thread.h"
 #include "support/tempfolder.h"
 
 using namespace eng;

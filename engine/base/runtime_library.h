@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/platform.h"
+#include "base/diagnostics.h"
 
 namespace eng::platform {
 

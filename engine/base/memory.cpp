@@ -2,7 +2,7 @@
 // scene's pictures (decoded pixels, the driver's copies of them) leave holes that the next scene's seldom fill: the
 // pages would stay ours, and every change of scene or restart of the engine would leave a few more behind.
 
-#include "internal.h"
+#include "base/memory.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -1,6 +1,6 @@
 // The engine's owning thread, and the debug builds' check of it.
 
-#include "time/owner_thread.h"
+#include "base/owner_thread.h"
 
 #include <atomic>
 #include <cstdio>
