@@ -24,8 +24,12 @@
 #include "support/harness.h"
 #include "base/owner_thread.h"
 #include "support/tempfolder.h"
+#include "support/window_events.h"
 
 using namespace eng;
+using testsupport::sendKeyDown;
+using testsupport::sendMouseEvent;
+using testsupport::sendWindowEvent;
 namespace fs = std::filesystem;
 
 namespace {
@@ -372,20 +376,14 @@ TEST(Window, LosingFocusShowsThePausedVeilUntilFocusComesBack) {
       if (o["text"] == "Paused") return true;
     return false;
   };
-  auto windowEvent = [](Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    platform::impl::handleSdlEvent(e);
-  };
   EXPECT_FALSE(pausedShown());
-  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  sendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(pausedShown());
   EXPECT_EQ(gProbe.appEvents, std::vector<platform::AppEvent>{platform::AppEvent::Suspend});
   const uint64_t before = frameCount();
   h.run("wait 500");
   EXPECT_EQ(frameCount(), before);
-  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  sendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_FALSE(pausedShown());
   h.run("tap 240 160\nwait 100");
   EXPECT_EQ(gProbe.touches.size(), 2u);
@@ -429,19 +427,11 @@ TEST(Window, TheClickThatGivesTheFocusBackIsNoTouch) {
     SCOPED_TRACE(c.name);
     Harness h({}, probeStartup);
     for (const Event& ev : c.events) {
-      SDL_Event e{};
       if (ev.what == E::FocusLost || ev.what == E::FocusGained) {
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = ev.what == E::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
-        e.window.timestamp = ev.at;
+        sendWindowEvent(ev.what == E::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED, ev.at);
       } else {
-        e.type = ev.what == E::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 720;
-        e.button.y = 480;
-        e.button.timestamp = ev.at;
+        sendMouseEvent(ev.what == E::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, 720, 480, ev.at);
       }
-      platform::impl::handleSdlEvent(e);
     }
     h.run("wait 100");
     EXPECT_FALSE(platform::impl::isPaused());
@@ -494,40 +484,15 @@ TEST(Window, ARecordedSessionReplaysEveryInputInItsStep) {
       for (int i = 0; i < n; ++i) platform::impl::stepOnce();
     };
     auto send = [](SDL_Event e) { platform::impl::handleSdlEvent(e); };
-    auto mouse = [&](Uint32 type, int x, int y) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-      } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-      }
-      send(e);
-    };
-    auto key = [&](SDL_Keycode k) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.sym = k;
-      send(e);
-    };
-    auto window = [&](Uint8 what) {
-      SDL_Event e{};
-      e.type = SDL_WINDOWEVENT;
-      e.window.event = what;
-      send(e);
-    };
-    mouse(SDL_MOUSEBUTTONDOWN, 700, 470);  // a third of a pixel's content unit: positions need their decimals
+    sendMouseEvent(SDL_MOUSEBUTTONDOWN, 700, 470);  // a third of a pixel's content unit: positions need their decimals
     steps(2);
-    mouse(SDL_MOUSEMOTION, 733, 481);
+    sendMouseEvent(SDL_MOUSEMOTION, 733, 481);
     steps(1);
-    mouse(SDL_MOUSEBUTTONUP, 761, 500);
+    sendMouseEvent(SDL_MOUSEBUTTONUP, 761, 500);
     steps(3);
-    key(SDLK_s);
+    sendKeyDown(SDLK_s);
     steps(2);
-    key(SDLK_u);
+    sendKeyDown(SDLK_u);
     steps(2);
     SDL_Event sensor{};
     sensor.type = SDL_SENSORUPDATE;
@@ -536,20 +501,20 @@ TEST(Window, ARecordedSessionReplaysEveryInputInItsStep) {
     sensor.sensor.data[2] = 9.2f;
     send(sensor);
     steps(2);
-    key(SDLK_s);  // a shake at the reading the sensor holds
+    sendKeyDown(SDLK_s);  // a shake at the reading the sensor holds
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.preciseY = 1.5f;
     send(wheel);
     steps(1);
-    key(SDLK_F1);
+    sendKeyDown(SDLK_F1);
     steps(3);  // the card holds time still: no step runs, none is written
-    key(SDLK_a);  // any key closes it
+    sendKeyDown(SDLK_a);  // any key closes it
     steps(1);
-    mouse(SDL_MOUSEBUTTONDOWN, 720, 480);
-    window(SDL_WINDOWEVENT_FOCUS_LOST);  // the touch under way ends, and the game waits under its veil
+    sendMouseEvent(SDL_MOUSEBUTTONDOWN, 720, 480);
+    sendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // the touch under way ends, and the game waits under its veil
     steps(2);
-    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    sendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     steps(4);
     platform::impl::sendAppEvent(platform::AppEvent::Exit);
     EXPECT_FALSE(platform::recording::active());
@@ -596,24 +561,18 @@ TEST(Window, AHideOrMinimizeThatIsAlreadyOverPausesNothing) {
   Harness h({}, probeStartup);
   SDL_Window* window = platform::impl::state().window;
   ASSERT_NE(window, nullptr);
-  auto windowEvent = [](Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    platform::impl::handleSdlEvent(e);
-  };
   ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, 0u);
-  windowEvent(SDL_WINDOWEVENT_HIDDEN);
-  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
-  windowEvent(SDL_WINDOWEVENT_SHOWN);
+  sendWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  sendWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  sendWindowEvent(SDL_WINDOWEVENT_SHOWN);
   EXPECT_TRUE(gProbe.appEvents.empty()) << "the window was on screen when they were read";
   EXPECT_FALSE(platform::impl::isPaused());
 
   SDL_HideWindow(window);
-  windowEvent(SDL_WINDOWEVENT_HIDDEN);
+  sendWindowEvent(SDL_WINDOWEVENT_HIDDEN);
   EXPECT_TRUE(platform::impl::isPaused());
   SDL_ShowWindow(window);
-  windowEvent(SDL_WINDOWEVENT_SHOWN);
+  sendWindowEvent(SDL_WINDOWEVENT_SHOWN);
   EXPECT_FALSE(platform::impl::isPaused());
   EXPECT_EQ(gProbe.appEvents, (std::vector<platform::AppEvent>{platform::AppEvent::Suspend, platform::AppEvent::Resume}));
 }

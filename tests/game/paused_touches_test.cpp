@@ -9,6 +9,7 @@
 
 #include "platform/platform_internal.h"
 #include "question_fixture.h"
+#include "support/window_events.h"
 
 namespace {
 
@@ -18,18 +19,11 @@ class PausedTouchesTest : public QuestionRun {
  protected:
   // A left click of the window at a content point (the harness's window is 1440 x 960: 3 pixels a unit).
   static void windowEvent(Uint32 type, Uint8 windowEventKind, float x, float y, Uint32 at) {
-    SDL_Event e{};
-    e.type = type;
     if (type == SDL_WINDOWEVENT) {
-      e.window.event = windowEventKind;
-      e.window.timestamp = at;
+      testsupport::sendWindowEvent(windowEventKind, at);
     } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(x * 3);
-      e.button.y = static_cast<int>(y * 3);
-      e.button.timestamp = at;
+      testsupport::sendMouseEvent(type, static_cast<int>(x * 3), static_cast<int>(y * 3), at);
     }
-    eng::platform::impl::handleSdlEvent(e);
   }
 
   // The miss the case names costs one life and plays "incorrect" once the game is back.
