@@ -2,7 +2,8 @@
 //
 // A clip is a folder "clips/<name>/" holding clip.json ({"fps": 12, "frames": 48, "width": 146, "height": 260})
 // and its frames frame_0001.png, frame_0002.png, ... The view advances once per step while it plays. A clip whose
-// clip.json adds "format": "jpg" has its frames as frame_0001.jpg, ... (the web edition's smaller copies).
+// clip.json adds "format": "jpg" or "webp" has its frames as frame_0001.jpg or frame_0001.webp, ... (smaller
+// copies, as the web edition's).
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,11 @@ ClipDescription describe(const std::string& path) {
   const int fps = j.value("fps", 0), frames = j.value("frames", 0);
   if (fps <= 0 || frames <= 0) return {};
   const auto format = j.find("format");
-  if (format != j.end() && !(format->is_string() && (*format == "png" || *format == "jpg"))) return {};
-  return {true, fps, frames, format != j.end() && *format == "jpg" ? ".jpg" : ".png"};
+  if (format == j.end()) return {true, fps, frames, ".png"};
+  for (const char* known : {"png", "jpg", "webp"}) {
+    if (format->is_string() && *format == known) return {true, fps, frames, std::string(".") + known};
+  }
+  return {};
 }
 
 // Each clip's description is read once per start of the engine (a menu loads its clip at every visit); the

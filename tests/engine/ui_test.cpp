@@ -365,6 +365,8 @@ struct ClipFolder {
     std::ofstream(root / "clips" / "Empty" / "clip.json") << R"({"fps": 10, "frames": 0})";
     fs::create_directories(root / "clips" / "Jpeg");
     std::ofstream(root / "clips" / "Jpeg" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "jpg"})";
+    fs::create_directories(root / "clips" / "Webp");
+    std::ofstream(root / "clips" / "Webp" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "webp"})";
     fs::create_directories(root / "clips" / "Gif");
     std::ofstream(root / "clips" / "Gif" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "gif"})";
   }
@@ -390,6 +392,8 @@ TEST(VideoView, LoadsOnlyAWholeClip) {
   EXPECT_EQ(v->frameFile(), "");
   ASSERT_TRUE(v->load("Jpeg"));
   EXPECT_EQ(v->frameFile(), "clips/Jpeg/frame_0001.jpg");
+  ASSERT_TRUE(v->load("Webp"));
+  EXPECT_EQ(v->frameFile(), "clips/Webp/frame_0001.webp");
   ASSERT_TRUE(v->load("Tiny"));
   EXPECT_FLOAT_EQ(v->duration(), 0.5f);
   EXPECT_EQ(v->frameFile(), "clips/Tiny/frame_0001.png");
