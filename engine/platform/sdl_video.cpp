@@ -82,7 +82,14 @@ bool makeRenderer(bool vsync) {
 }
 
 bool createRenderer() {
-  if (!makeRenderer(state().options.window)) return false;
+  // A page draws in its animation frames, the protocol's page too once a screenshot made its renderer: without
+  // vsync SDL would move the page's loop onto timeouts, drawing several times a refresh.
+#ifdef __EMSCRIPTEN__
+  constexpr bool kPaced = true;
+#else
+  constexpr bool kPaced = false;
+#endif
+  if (!makeRenderer(state().options.window || kPaced)) return false;
   detail::setRenderer(state().renderer);
   return true;
 }
