@@ -7,4 +7,5 @@
 #include "platform/platform.h"
 #include "scene/scene.h"
 #include "time/time.h"
+#include "ui/screen_anchors.h"
 #include "ui/ui.h"

@@ -10,6 +10,7 @@
 #include "platform/recorder.h"
 #include "time/time.h"
 #include "time/time_internal.h"
+#include "ui/screen_anchors.h"
 
 namespace eng::platform {
 namespace impl {
@@ -128,7 +129,7 @@ void resizeWindow(int pixelWidth, int pixelHeight) {
 void relayOutWindow(int pixelWidth, int pixelHeight) {
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
   if (SDL_Window* window = state().window) SDL_SetWindowSize(window, pixelWidth, pixelHeight);
-  setScreenPixels(pixelWidth, pixelHeight);
+  ui::layOutScreen(pixelWidth, pixelHeight);
 }
 
 void pressKey(const std::string& rawName) {

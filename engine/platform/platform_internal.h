@@ -77,8 +77,9 @@ bool makeRenderer(bool vsync);
 // The renderer for the window, made now if there is none yet (a headless run makes it for its first screenshot),
 // and given to the display layer. False, with SDL's error set, when it cannot be made.
 bool createRenderer();
-// The renderer's drawable size, told to the display layer: at launch it fixes the visible area; after a resize the
-// same area is scaled and centred in the window (eng::resizedScreen).
+// The renderer's drawable size, told to the display layer: at launch (and at every resize of a browser page) the
+// visible area is laid out afresh and what is anchored to its edges follows (ui::layOutScreen); after a desktop
+// window's resize the same area is scaled and centred in the window (eng::resizedScreen).
 enum class ScreenChange { Launch, Resize };
 void updateScreenPixels(ScreenChange change);
 

@@ -10,6 +10,7 @@
 #include "display/text_library.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
+#include "ui/screen_anchors.h"
 
 namespace eng::platform::impl {
 
@@ -104,8 +105,9 @@ void updateScreenPixels(ScreenChange change) {
   }
   if (w <= 0 || h <= 0) return;
   if (change == ScreenChange::Launch) {
-    // Laid out afresh (a browser's canvas resized): a recording started by then says so.
-    recording::input("relayout " + std::to_string(w) + " " + std::to_string(h), [&] { setScreenPixels(w, h); });
+    // Laid out afresh (a browser's canvas resized), what is anchored to the edges following them: a recording
+    // started by then says so.
+    recording::input("relayout " + std::to_string(w) + " " + std::to_string(h), [&] { ui::layOutScreen(w, h); });
   } else if (w != screen().pixelWidth || h != screen().pixelHeight) {
     recording::input("resize " + std::to_string(w) + " " + std::to_string(h), [&] { resizeScreenPixels(w, h); });
   }

@@ -177,6 +177,7 @@ void resetUiForTests() {
   ui::gAlerts.clear();
   ui::gKeeper.cancel();
   ui::forgetClipDescriptions();
+  resetScreenAnchorsForTests();
 }
 
 }  // namespace eng::detail

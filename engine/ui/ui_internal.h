@@ -3,8 +3,10 @@
 
 namespace eng::detail {
 
-// Forgets the open alert boxes and the clip descriptions read.
+// Forgets the open alert boxes, the clip descriptions read, the objects anchored to the screen's edges and the
+// listeners of its changes.
 void resetUiForTests();
+void resetScreenAnchorsForTests();
 
 }  // namespace eng::detail
 

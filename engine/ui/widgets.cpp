@@ -2,7 +2,7 @@
 
 #include "ui/widgets.h"
 
-#include "time/time.h"
+#include "ui/screen_anchors.h"
 
 namespace eng::ui::widgets {
 namespace {
@@ -19,13 +19,6 @@ void addRounded(Group* g, float cx, float cy, float w, float h, float r, Color f
   }
 }
 
-void fitToVisible(Rect* veil) {
-  const Screen& s = screen();
-  veil->x = (s.minVisibleX + s.maxVisibleX) / 2;
-  veil->y = (s.minVisibleY + s.maxVisibleY) / 2;
-  veil->setSize(s.maxVisibleX - s.minVisibleX, s.maxVisibleY - s.minVisibleY);
-}
-
 }  // namespace
 
 Group* newRoundedBox(Group* parent, float cx, float cy, float w, float h, float radius, Color fill, float outline) {
@@ -40,8 +33,7 @@ Rect* newBackdrop(Group* parent, TouchHandler onTouch) {
   veil->setFillColor(kDim);
   veil->alpha = 0.5f;
   veil->setTouchHandler(std::move(onTouch));
-  fitToVisible(veil);
-  onEnterFrame([veil] { fitToVisible(veil); }, Owner::object(veil));
+  fillScreen(veil);
   return veil;
 }
 

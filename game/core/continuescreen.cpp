@@ -28,10 +28,10 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
   group->name = "continueOffer";
   offer = group;
 
-  // A dark veil reaching 10 units past every edge of the screen; it swallows every touch.
-  const float halfWidth = std::max(WIDTH / 2 - minVisibleX, maxVisibleX - WIDTH / 2) + 10;
-  const float halfHeight = std::max(HEIGHT / 2 - minVisibleY, maxVisibleY - HEIGHT / 2) + 10;
-  eng::Rect* veil = eng::newRect(group, WIDTH / 2, HEIGHT / 2, 2 * halfWidth, 2 * halfHeight);
+  // A dark veil reaching 10 units past every edge of the screen (the visible area lies centred on the content
+  // area), however the edges move; it swallows every touch.
+  eng::Rect* veil = eng::newRect(group, WIDTH / 2, HEIGHT / 2, WIDTH, HEIGHT);
+  eng::ui::fillScreen(veil, 10);
   veil->setFillColor(0, 0, 0);
   veil->alpha = 0.8f;
   veil->setTouchHandler([](const eng::Touch&) { return true; });
@@ -40,8 +40,11 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
                                           .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
   title->setFillColor(255, 255, 255);
 
-  eng::Image* close = eng::newImage(group, "CloseButton.png", 52, 52,
-                                    {.x = maxVisibleX - 5 - 26, .y = minVisibleY + 5 + 26});
+  eng::Image* close = eng::newImage(group, "CloseButton.png", 52, 52);
+  eng::ui::anchorToScreen(close, [](eng::DisplayObject& o) {
+    o.x = maxVisibleX - 5 - 26;
+    o.y = minVisibleY + 5 + 26;
+  });
   eng::onTap(close, [decide] {
     playSound("click");
     removeOffer();

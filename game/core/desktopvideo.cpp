@@ -61,10 +61,8 @@ class DesktopVideoService : public RewardedVideoService {
   void openPlayer() {
     eng::Group* player = eng::newGroup(&eng::overlay());
     player_ = player;
-    const float w = maxVisibleX - minVisibleX, h = maxVisibleY - minVisibleY;
-    const float cx = (minVisibleX + maxVisibleX) / 2, cy = (minVisibleY + maxVisibleY) / 2;
-
-    eng::Rect* backdrop = eng::newRect(player, cx, cy, w + 20, h + 20);
+    eng::Rect* backdrop = eng::newRect(player, WIDTH / 2, HEIGHT / 2, WIDTH, HEIGHT);
+    eng::ui::fillScreen(backdrop, 10);
     backdrop->setFillColor(0, 0, 0);
     backdrop->setTouchHandler([](const eng::Touch&) { return true; });
 
@@ -79,13 +77,20 @@ class DesktopVideoService : public RewardedVideoService {
       title->setFillColor(255, 255, 255);
     }
 
-    eng::Text* countdown = eng::newText(player, {.text = countdownText(seconds), .x = minVisibleX + 10,
-                                                 .y = minVisibleY + 15, .font = TEXT, .fontSize = 18});
+    eng::Text* countdown =
+        eng::newText(player, {.text = countdownText(seconds), .font = TEXT, .fontSize = 18});
     countdown->anchorX = 0;
+    eng::ui::anchorToScreen(countdown, [](eng::DisplayObject& o) {
+      o.x = minVisibleX + 10;
+      o.y = minVisibleY + 15;
+    });
     countdown->setFillColor(255, 255, 255);
 
-    eng::Image* close = eng::newImage(player, "CloseButton.png", 40, 40,
-                                      {.x = maxVisibleX - 25, .y = minVisibleY + 25});
+    eng::Image* close = eng::newImage(player, "CloseButton.png", 40, 40);
+    eng::ui::anchorToScreen(close, [](eng::DisplayObject& o) {
+      o.x = maxVisibleX - 25;
+      o.y = minVisibleY + 25;
+    });
     // Headless runs end a video only by the protocol's command.
     eng::onTap(close, [this] {
       if (!eng::platform::onVirtualClock()) {

@@ -123,18 +123,30 @@ void buildHUD() {
   HUD->name = "HUD";
   hud = HUD;
 
-  eng::Text* timeLine = eng::newText(HUD, {.text = timeLabel(), .x = minVisibleX + 10, .y = minVisibleY + 15,
-                                           .font = TEXT, .fontSize = 20, .align = eng::Align::Left});
+  // Each piece keeps its place against the visible edges, also when a page's resize moves them.
+  eng::Text* timeLine = eng::newText(HUD, {.text = timeLabel(), .font = TEXT, .fontSize = 20,
+                                           .align = eng::Align::Left});
   timeLine->anchorX = 0;
+  eng::ui::anchorToScreen(timeLine, [](eng::DisplayObject& o) {
+    o.x = minVisibleX + 10;
+    o.y = minVisibleY + 15;
+  });
   timeText = timeLine;
 
-  eng::Text* livesLine = eng::newText(HUD, {.text = livesLabel(), .x = maxVisibleX - 10, .y = minVisibleY + 15,
-                                            .font = TEXT, .fontSize = 20, .align = eng::Align::Right});
+  eng::Text* livesLine = eng::newText(HUD, {.text = livesLabel(), .font = TEXT, .fontSize = 20,
+                                            .align = eng::Align::Right});
   livesLine->anchorX = 1;
+  eng::ui::anchorToScreen(livesLine, [](eng::DisplayObject& o) {
+    o.x = maxVisibleX - 10;
+    o.y = minVisibleY + 15;
+  });
   livesText = livesLine;
 
-  eng::Image* answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52,
-                                           {.x = maxVisibleX - 35, .y = maxVisibleY - 35});
+  eng::Image* answerButton = eng::newImage(HUD, "AnswerButton.png", 52, 52);
+  eng::ui::anchorToScreen(answerButton, [](eng::DisplayObject& o) {
+    o.x = maxVisibleX - 35;
+    o.y = maxVisibleY - 35;
+  });
   answerButtonRef = answerButton;
   eng::onTap(answerButton, [] {
     if (answerButtonHandler) answerButtonHandler();

@@ -47,8 +47,10 @@ void zorbicStartup() {
   // Build settings are read anew by every start of the game (a folder edited between two starts counts).
   config::forgetReadFiles();
 
-  // 1. Screen metrics.
+  // 1. Screen metrics, read again whenever a page's resize lays the visible area out afresh (what is placed
+  // against its edges follows: eng::ui::anchorToScreen).
   readScreenMetrics();
+  eng::ui::onScreenChange(readScreenMetrics);
 
   // 2. Font, standard background, platform flags cleared.
   TEXT = "123Marker";

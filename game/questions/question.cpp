@@ -28,7 +28,9 @@ void makeInvisibleTarget(eng::DisplayObject* obj) {
 }  // namespace
 
 eng::Rect* newFullScreenRect(eng::Group* parent) {
-  return eng::newRect(parent, WIDTH / 2, HEIGHT / 2, maxVisibleX - minVisibleX, maxVisibleY - minVisibleY);
+  eng::Rect* rect = eng::newRect(parent, WIDTH / 2, HEIGHT / 2, maxVisibleX - minVisibleX, maxVisibleY - minVisibleY);
+  eng::ui::fillScreen(rect);  // and again when a page's resize moves the edges
+  return rect;
 }
 
 QuestionScene::QuestionScene(const QuestionFrame& frame) : number_(frame.number), next_(nextSceneAfter(frame.number)) {

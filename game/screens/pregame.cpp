@@ -120,9 +120,11 @@ class Pregame : public eng::Scene {
       });
     }
 
-    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize,
-                                     {.x = maxVisibleX - kBackInset - kBackSize / 2,
-                                      .y = minVisibleY + kBackInset + kBackSize / 2});
+    eng::Image* back = eng::newImage(view, "BackButton.png", kBackSize, kBackSize);
+    eng::ui::anchorToScreen(back, [](eng::DisplayObject& o) {
+      o.x = maxVisibleX - kBackInset - kBackSize / 2;
+      o.y = minVisibleY + kBackInset + kBackSize / 2;
+    });
     eng::onTap(back, [] {
       eng::gotoScene("menu");
       playSound("click");

@@ -495,3 +495,63 @@ TEST(VideoView, ARemovedViewNeverCallsBack) {
   EXPECT_EQ(ended, 0);
   EXPECT_TRUE(h.dump()["objects"].empty());
 }
+
+// ---- Objects anchored to the visible edges ----
+
+// Placed at once and again whenever a new layout moves the edges: the listeners first (so a placement can read
+// what they set), then the objects; a layout with the same edges moves nothing, and a removed object is let go.
+TEST(ScreenAnchors, FollowTheEdgesOfEveryNewLayoutAndLetGoOfRemovedObjects) {
+  Harness h({}, sheetStartup);  // 1440 x 960: the content area alone is visible
+  std::vector<std::string> told;
+  float rightEdge = screen().maxVisibleX;
+  ui::onScreenChange([&] {
+    told.push_back("listener");
+    rightEdge = screen().maxVisibleX;
+  });
+  Rect* corner = newRect(&stage(), 0, 0, 20, 20);
+  ui::anchorToScreen(corner, [&](DisplayObject& o) {
+    told.push_back("corner");
+    o.x = rightEdge - 10;
+    o.y = screen().minVisibleY + 10;
+  });
+  Rect* gone = newRect(&stage(), 0, 0, 20, 20);
+  ui::anchorToScreen(gone, [&](DisplayObject&) { told.push_back("gone"); });
+  Rect* veil = newRect(&stage(), 0, 0, 1, 1);
+  ui::fillScreen(veil, 10);
+  EXPECT_EQ(told, (std::vector<std::string>{"corner", "gone"}));
+  EXPECT_FLOAT_EQ(corner->x, 470);
+  EXPECT_FLOAT_EQ(veil->width(), 500);
+
+  told.clear();
+  gone->removeSelf();
+  h.run("frames 1");
+  ui::layOutScreen(960, 640);  // the same 3:2: the same edges
+  EXPECT_TRUE(told.empty());
+
+  ui::layOutScreen(1920, 960);  // 2:1: bands of 80 units either side
+  EXPECT_EQ(told, (std::vector<std::string>{"listener", "corner"}));
+  EXPECT_FLOAT_EQ(corner->x, 550);
+  EXPECT_FLOAT_EQ(corner->y, 10);
+  EXPECT_FLOAT_EQ(veil->x, 240);
+  EXPECT_FLOAT_EQ(veil->width(), 660);
+  EXPECT_FLOAT_EQ(veil->height(), 340);
+
+  ui::layOutScreen(960, 960);  // square: bands above and below instead
+  EXPECT_FLOAT_EQ(corner->x, 470);
+  EXPECT_FLOAT_EQ(corner->y, -70);
+  EXPECT_FLOAT_EQ(veil->height(), 500);
+}
+
+// A placement that throws stops only itself: the others are placed, and the game goes on.
+TEST(ScreenAnchors, APlacementThatThrowsStopsOnlyItself) {
+  Harness h({}, sheetStartup);
+  bool armed = false;
+  ui::anchorToScreen(newRect(&stage(), 0, 0, 5, 5), [&](DisplayObject&) {
+    if (armed) throw std::runtime_error("broken placement");
+  });
+  Rect* after = newRect(&stage(), 0, 0, 5, 5);
+  ui::anchorToScreen(after, [](DisplayObject& o) { o.x = screen().maxVisibleX; });
+  armed = true;
+  ui::layOutScreen(1920, 960);
+  EXPECT_FLOAT_EQ(after->x, 560);
+}
