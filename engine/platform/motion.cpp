@@ -28,6 +28,17 @@ AccelEvent gravity(double ax, double ay, double az, double screenAngle) {
   return e;
 }
 
+void TurnReference::sceneBegins(double pageAngle, bool pageSideways) {
+  taken_ = true;
+  angle_ = pageAngle;
+  sideways_ = pageSideways;
+}
+
+double TurnReference::angleFor(double pageAngle, bool pageSideways) {
+  if (!taken_ || (pageSideways && !sideways_)) sceneBegins(pageAngle, pageSideways);
+  return angle_;
+}
+
 bool ShakeDetector::feed(double ax, double ay, double az, double timeMs) {
   const double size = std::sqrt(ax * ax + ay * ay + az * az) / kStandardGravity;
   if (std::fabs(size - 1) < kJolt) return false;

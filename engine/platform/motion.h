@@ -14,6 +14,26 @@ namespace eng::platform::motion {
 // browser shows the page.
 AccelEvent gravity(double ax, double ay, double az, double screenAngle);
 
+// The page's angle that turns of the device are measured against. A browser turns the page with a phone turned
+// over (between its two landscapes, often by way of portrait), so against the page's angle of the moment a phone
+// turned over reads upright again as soon as the page has followed it. Against the angle the page was shown at
+// when the scene on screen began, a turn reads as the device's own: turned over is turned over, whether or not the
+// page turned too. Each scene begins with the page as the player holds it then; one that begins with the page
+// upright (the "turn your phone" card up) takes the first sideways angle instead.
+class TurnReference {
+ public:
+  // A scene begins: the page as it is shown now is what its turns are measured against.
+  void sceneBegins(double pageAngle, bool pageSideways);
+  // The angle to measure a reading against, given how the page is shown with it.
+  double angleFor(double pageAngle, bool pageSideways);
+  double angle() const { return angle_; }
+
+ private:
+  bool taken_ = false;
+  double angle_ = 0;
+  bool sideways_ = false;  // taken while the page was shown sideways
+};
+
 // Tells shakes apart from the steady pull of gravity: a reading whose size differs from 1 g by kJolt or more is a
 // jolt, and a jolt is a shake unless the last shake came less than kGapMs before it (one hard shake is one).
 class ShakeDetector {

@@ -8,7 +8,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "audio/audio.h"
@@ -19,18 +21,23 @@
 #include "platform/motion.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
+#include "scene/scene_internal.h"
 #include "time/time.h"
 
-// The page's side (web_page.js): the readings waiting for the next step, five numbers each (x, y, z in m/s^2,
-// the screen's angle in degrees, the time in ms); gives how many it wrote.
+// The page's side (web_page.js): the readings waiting for the next step, six numbers each (x, y, z in m/s^2,
+// the screen's angle in degrees, the time in ms, 1 when the page is shown sideways); gives how many it wrote.
+constexpr int kMotionNumbers = 6;
 EM_JS(int, zorbic_take_motion, (double* out, int max), {
   var n = Math.min(max, zorbicMotion.length);
   for (var i = 0; i < n; ++i) {
     var r = zorbicMotion.shift();
-    for (var k = 0; k < 5; ++k) HEAPF64[(out >> 3) + i * 5 + k] = r[k];
+    for (var k = 0; k < 6; ++k) HEAPF64[(out >> 3) + i * 6 + k] = r[k];
   }
   return n;
 });
+
+EM_JS(double, zorbic_page_angle, (), { return zorbicScreenAngle(); });
+EM_JS(int, zorbic_page_sideways, (), { return zorbicPageSideways(); });
 
 EM_JS(int, zorbic_motion_possible, (), {
   return zorbicMotionSeen || navigator.maxTouchPoints > 0 ||
@@ -58,18 +65,21 @@ struct Page {
   FrameClock clock;
   int commandLines = 0;
   motion::ShakeDetector shakes;
+  motion::TurnReference turns;  // what the device's turns are measured against (not the page's every turn)
+  std::optional<std::array<double, 3>> lastPush;  // the latest reading, in m/s^2
   std::vector<std::string> printed;  // what the command under way printed
 };
 Page gPage;
 
 // The readings that came since the last step: the latest holds the device's attitude, and a jolt is a shake.
 void takeMotion() {
-  double readings[5 * 32];
+  double readings[kMotionNumbers * 32];
   int n;
   while ((n = zorbic_take_motion(readings, 32)) > 0) {
     for (int i = 0; i < n; ++i) {
-      const double* r = readings + i * 5;
-      AccelEvent g = motion::gravity(r[0], r[1], r[2], r[3]);
+      const double* r = readings + i * kMotionNumbers;
+      gPage.lastPush = {r[0], r[1], r[2]};
+      AccelEvent g = motion::gravity(r[0], r[1], r[2], gPage.turns.angleFor(r[3], r[5] != 0));
       setDeviceGravity(g.xGravity, g.yGravity, g.zGravity);
       if (gPage.shakes.feed(r[0], r[1], r[2], r[4])) {
         g.isShake = true;
@@ -98,6 +108,16 @@ void takeInput() {
     impl::translateInputEvent(e);
   }
   takeMotion();
+}
+
+// A scene begins: its turns are measured against the page as it is now, and the device is read against it at once,
+// before the scene's listeners hear the last reading.
+void sceneBegins() {
+  gPage.turns.sceneBegins(zorbic_page_angle(), zorbic_page_sideways() != 0);
+  if (const auto& p = gPage.lastPush) {
+    const AccelEvent g = motion::gravity((*p)[0], (*p)[1], (*p)[2], gPage.turns.angle());
+    setDeviceGravity(g.xGravity, g.yGravity, g.zGravity);
+  }
 }
 
 void drawFrame() {
@@ -173,6 +193,7 @@ int runInBrowser(const Options& given, const std::function<void()>& startup) {
         },
         o.record);
   }
+  detail::setPlatformSceneEnteringHook(sceneBegins);
   guarded("start-up", startup);
   if (gPage.protocol) {
     setProtocolOutput([](const std::string& line) { gPage.printed.push_back(line); });

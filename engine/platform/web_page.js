@@ -66,12 +66,19 @@ function zorbicScreenAngle() {
   return 0;
 }
 
+// Whether the page is shown sideways (landscape) now.
+function zorbicPageSideways() {
+  var type = screen.orientation && screen.orientation.type;
+  if (typeof type == 'string') return type.indexOf('landscape') == 0 ? 1 : 0;
+  return window.innerWidth > window.innerHeight ? 1 : 0;
+}
+
 window.addEventListener('devicemotion', function (e) {
   var a = e.accelerationIncludingGravity;
   if (!a || a.x == null || a.y == null || a.z == null) return;  // a desktop browser with no sensor sends nulls
   zorbicMotionSeen = true;
   if (zorbicMotion.length >= 600) zorbicMotion.shift();
-  zorbicMotion.push([a.x, a.y, a.z, zorbicScreenAngle(), performance.now()]);
+  zorbicMotion.push([a.x, a.y, a.z, zorbicScreenAngle(), performance.now(), zorbicPageSideways()]);
 });
 
 // ---- The first gesture: sound may start, and motion may be asked for (browsers that ask the player). ----

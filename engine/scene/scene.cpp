@@ -54,6 +54,11 @@ std::function<void(const std::string&)>& enteringHook() {
   return *hook;
 }
 
+std::function<void()>& platformEnteringHook() {
+  static auto* hook = new std::function<void()>;
+  return *hook;
+}
+
 std::vector<Ref<DisplayObject>>& keptAcrossScenes() {
   static auto* kept = new std::vector<Ref<DisplayObject>>;
   return *kept;
@@ -124,6 +129,7 @@ bool gotoScene(const std::string& name) {
   m.buildingName = name;
   m.builtView = Ref<Group>();
   setCurrentScope(next->scope.get());
+  if (platformEnteringHook()) guarded("scene entering hook", platformEnteringHook());
   if (enteringHook()) guarded("scene entering hook", [&] { enteringHook()(name); });
   guarded("scene constructor", [&] { next->scene = factory(); });
   setCurrentScope(caller);
@@ -188,6 +194,8 @@ namespace {
 }  // namespace
 
 namespace detail {
+
+void setPlatformSceneEnteringHook(std::function<void()> hook) { platformEnteringHook() = std::move(hook); }
 
 void resetScenesForTests() {
   auto& m = mgr();

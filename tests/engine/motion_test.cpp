@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/motion.h"
 
@@ -54,6 +56,60 @@ TEST(DeviceMotion, HalfwayOverIsHalfAG) {
   const eng::AccelEvent e = motion::gravity(G * c, G * s, 0, 90);
   EXPECT_NEAR(e.xGravity, -c, 1e-5);
   EXPECT_NEAR(e.yGravity, -s, 1e-5);
+}
+
+// A phone held in landscape with its top to the left (the page at 90 degrees) and turned in the picture's plane by
+// `turn` degrees: at 90 it stands upright in portrait, at 180 it is the other landscape, turned over.
+struct Turned {
+  double turn, pageAngle;
+  bool pageSideways;
+  bool sceneBegins = false;  // a new scene begins before this reading
+};
+
+TEST(DeviceMotion, ATurnIsMeasuredAgainstTheDeviceWhetherOrNotThePageTurnsWithIt) {
+  struct Case {
+    const char* what;
+    std::vector<Turned> readings;
+    float lastXGravity;  // -1 held the right way up, +1 turned over
+  };
+  using Page = std::pair<double, bool>;
+  auto turning = [](auto pageAt) {
+    std::vector<Turned> out;
+    for (double t = 0; t <= 180; t += 15) {
+      const auto [angle, sideways] = pageAt(t);
+      out.push_back({t, angle, sideways});
+    }
+    return out;
+  };
+  auto join = [](std::vector<Turned> a, const std::vector<Turned>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const auto stays = [](double) { return Page{90, true}; };
+  const auto turnsHalfWay = [](double t) { return t < 90 ? Page{90, true} : Page{270, true}; };
+  const auto byWayOfPortrait = [](double t) {
+    return t < 60 ? Page{90, true} : t < 120 ? Page{0, false} : Page{270, true};
+  };
+  const Case cases[] = {
+      {"the page stays as it was", turning(stays), 1},
+      {"the page turns half way to the other landscape", turning(turnsHalfWay), 1},
+      {"the page turns by way of portrait", turning(byWayOfPortrait), 1},
+      {"the next scene begins with the phone as it is held then",
+       join(turning(turnsHalfWay), {{180, 270, true, true}}), -1},
+      {"a scene begun upright measures against the first sideways page",
+       join({{90, 0, false, true}, {0, 90, true}}, turning(turnsHalfWay)), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    motion::TurnReference reference;
+    eng::AccelEvent e;
+    for (const Turned& r : c.readings) {
+      if (r.sceneBegins) reference.sceneBegins(r.pageAngle, r.pageSideways);
+      const double a = r.turn * 3.14159265358979 / 180;
+      e = motion::gravity(G * std::cos(a), G * std::sin(a), 0, reference.angleFor(r.pageAngle, r.pageSideways));
+    }
+    EXPECT_NEAR(e.xGravity, c.lastXGravity, 1e-5);
+  }
 }
 
 TEST(DeviceMotion, AJoltIsOneShakeAndSteadyHoldingNone) {

@@ -66,3 +66,55 @@ test("the phone turned over finds the North Pole on Question10, and held the rig
   await command(page, "wait 3000");
   assert.equal((await dump(page)).scene, "Question11");
 });
+
+// The page's orientation as a phone's browser shows it: 90 with the phone's top to the left, 270 to the right.
+// The DevTools session that sets it is kept with the page: the setting ends with the session.
+const sessions = new WeakMap();
+async function showPage(page, angle) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  await sessions.get(page).send("Emulation.setDeviceMetricsOverride", {
+    width: 844, height: 390, deviceScaleFactor: 1, mobile: true,
+    screenOrientation: { type: angle === 270 ? "landscapeSecondary" : "landscapePrimary", angle },
+  });
+  await page.waitForFunction((a) => screen.orientation.angle === a, angle, { timeout: 5000 });
+}
+
+// The phone turned over in the picture's plane, from held the right way up at `from` degrees, a reading each two
+// steps; the browser turns the page to the other landscape half way, as most do.
+async function turnOver(page, from) {
+  const start = (from * Math.PI) / 180;
+  for (let turn = 0; turn <= 180; turn += 15) {
+    if (turn === 90) await showPage(page, from === 90 ? 270 : 90);
+    const a = start + (turn * Math.PI) / 180;
+    await motion(page, [[Math.sin(a) * G, Math.cos(a) * G, 0]]);
+    await command(page, "frames 2");
+  }
+}
+
+test("turned over, the phone finds the North Pole on Question10 also when the page turns with it half way, and " +
+  "the next scene starts from the phone as it is held then", async () => {
+  const page = await served.browser.context.newPage();
+  const problems = watch(page);
+  await openRun(page);
+  await showPage(page, 90);
+  await command(page, "goto Question10", "wait 300");
+  await motion(page, Array(5).fill(await held(page, false)));
+  await command(page, "wait 500");
+  assert.equal((await dump(page)).scene, "Question10");
+
+  await turnOver(page, 90);
+  assert.equal(await page.evaluate(() => screen.orientation.angle), 270);
+  await command(page, "wait 3000");
+  assert.equal((await dump(page)).scene, "Question11");
+
+  // Held the new way round, the phone is the right way up for the next scene; turned over again, with the page
+  // turning back, it solves it once more.
+  await command(page, "goto Question10", "wait 300");
+  await motion(page, Array(5).fill(await held(page, false)));
+  await command(page, "wait 3000");
+  assert.equal((await dump(page)).scene, "Question10", "held the right way up for the page it began on");
+  await turnOver(page, 270);
+  await command(page, "wait 3000");
+  assert.equal((await dump(page)).scene, "Question11");
+  assert.deepEqual(problems, []);
+});
