@@ -52,6 +52,8 @@ EM_JS(void, zorbic_started, (int protocol), { zorbicStart(protocol); });
 
 EM_JS(void, zorbic_record_lines, (const char* lines), { zorbicRecordLines(UTF8ToString(lines)); });
 
+EM_JS(int, zorbic_protocol_on_page, (), { return zorbicProtocolOnPage ? 1 : 0; });
+
 namespace eng::platform {
 namespace {
 
@@ -99,8 +101,9 @@ void takeInput() {
     if (e.type == SDL_QUIT) continue;
     if (e.type == SDL_WINDOWEVENT) {
       const auto w = e.window.event;
-      if (!gPage.protocol && (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED)) {
-        // The page lays its picture out afresh for the new canvas, as it did at launch.
+      if (impl::state().options.window && (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED)) {
+        // The page lays its picture out afresh for the new canvas, as it did at launch, and what stands against the
+        // visible edges follows them (ui::layOutScreen).
         impl::updateScreenPixels(impl::ScreenChange::Launch);
       }
       continue;
@@ -182,6 +185,8 @@ int runInBrowser(const Options& given, const std::function<void()>& startup) {
   if (o.documentsDir.empty()) o.documentsDir = kDocuments;
   gPage.protocol = o.virtualClock;
   detail::ownEngine();
+  // Driven by the protocol without a size of its own: on the page's canvas, as a player's page.
+  if (o.virtualClock && zorbic_protocol_on_page()) o.window = true;
   resetRunState(o);
   if (!setUpPage(o)) return 1;
   // ?record: the session's lines go to the page, which offers them as a download.

@@ -6,7 +6,9 @@
 var ZORBIC_RECORDING_NAME = 'zorbic-session.txt';
 
 // ?protocol&seed=N&size=WxH&platform=NAME&platform-version=V: the headless runner's flags; ?record: the session
-// recorded (below).
+// recorded (below). Driven by the protocol without a size, the game has the page's canvas as a player's page does,
+// and follows its every resize.
+var zorbicProtocolOnPage = false;
 (function () {
   var query = new URLSearchParams(location.search);
   var args = [];
@@ -15,6 +17,7 @@ var ZORBIC_RECORDING_NAME = 'zorbic-session.txt';
   ['seed', 'size', 'platform', 'platform-version'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name + '=' + query.get(name));
   });
+  zorbicProtocolOnPage = query.has('protocol') && !query.has('size');
   Module['arguments'] = args;
 })();
 
