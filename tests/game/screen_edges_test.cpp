@@ -49,7 +49,7 @@ Seen anchoredThings(Size launched, const Size* resized, When when) {
   o.height = launched.h;
   Harness game(o, zorbicStartup);
   auto resizeAt = [&](When now) {
-    if (resized && when == now) eng::ui::layOutScreen(resized->w, resized->h);
+    if (resized && when == now) game.run("relayout " + std::to_string(resized->w) + " " + std::to_string(resized->h));
   };
   resizeAt(When::AfterLaunch);
   Seen seen;
