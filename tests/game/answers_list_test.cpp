@@ -105,7 +105,6 @@ TEST(AnswersList, EveryLeftOrRightSaysWhereItIsInAMirrorRun) {
   const std::regex side(R"(\b(left|right)\b)", std::regex::icase);
   const std::regex mirror(R"(Mirror mode|mirrored)");
   for (const Told& told : everyAnswer()) {
-    const int n = told.n;
     const std::string& text = told.text;
     SCOPED_TRACE(told.where());
     if (std::regex_search(text, side)) {

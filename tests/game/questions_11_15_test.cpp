@@ -592,7 +592,9 @@ TEST_F(Wreath, TheNailGoesInWhereItsHeadIsOnlyWhereTheDoorIsDrawn) {
     EXPECT_NEAR(nail()["x"].get<float>(), letGoX, 0.01);
     EXPECT_NEAR(nail()["y"].get<float>(), c.y, 0.01) << "let go where it was";
     game.run("wait 150");
-    if (c.outcome == Falls) EXPECT_GT(nail()["y"].get<float>(), c.y + 5) << "on its way down";
+    if (c.outcome == Falls) {
+      EXPECT_GT(nail()["y"].get<float>(), c.y + 5) << "on its way down";
+    }
     game.run("wait 400");
     d = dump();
     EXPECT_NEAR(objectShowing(d, "WreathNail.png")["y"].get<float>(), c.outcome == Falls ? kDoorstep : c.y, 0.01);

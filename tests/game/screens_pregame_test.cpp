@@ -158,7 +158,9 @@ TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
       EXPECT_GE(top(lines[i]), above - 1) << "each line below the one before";
       above = bottom(lines[i]);
     }
-    if (!lines.empty()) EXPECT_LE(above, 320);
+    if (!lines.empty()) {
+      EXPECT_LE(above, 320);
+    }
   }
   EXPECT_EQ(screenstest::textsContaining(d, "Best").size() + screenstest::textsContaining(d, "seconds").size() +
                 screenstest::textsContaining(d, "questions").size(),

@@ -13,7 +13,13 @@ std::string readWhole(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string inQuotes(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+// Appended rather than added to a literal: g++ 12 warns wrongly (-Wrestrict) about "'" + a moved string.
+std::string inQuotes(const std::filesystem::path& p) {
+  std::string quoted = "'";
+  quoted += p.string();
+  quoted += '\'';
+  return quoted;
+}
 
 ShellRun runShell(const std::string& command, const std::filesystem::path& log) {
   const std::string out = log.string() + ".out", err = log.string() + ".err";
