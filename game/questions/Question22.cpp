@@ -11,7 +11,7 @@ namespace {
 // Over the word "snowman" as the title draws it, a little wider than the letters so that their ends, drawn at
 // any screen's density, still fall inside.
 constexpr float kWordMargin = 3, kWordH = 35;
-constexpr float kLargeX = 240, kLargeY = 215;
+constexpr float kLargeX = 240;
 constexpr float kMediumStartX = 120, kSmallStartX = 360, kBallStartY = 215;
 constexpr float kMediumOnLarge = 55;  // the medium ball's centre above the large one's, once stacked
 constexpr float kSmallOnMedium = 48;

@@ -71,7 +71,9 @@ TEST_F(Recorder, NumbersReadBackAsTheSameFloatInThePlainestDecimals) {
     const std::string s = rec::exactNumber(c.value);
     EXPECT_EQ(s.find_first_of("eE"), std::string::npos) << s;
     EXPECT_EQ(static_cast<float>(std::strtod(s.c_str(), nullptr)), c.value) << s;
-    if (c.expected) EXPECT_EQ(s, c.expected);
+    if (c.expected) {
+      EXPECT_EQ(s, c.expected);
+    }
   }
   EXPECT_EQ(rec::touchLine(Phase::Began, 240, 160), "down 240 160");
   EXPECT_EQ(rec::touchLine(Phase::Moved, 12.25f, 0.5f), "move 12.25 0.5");
