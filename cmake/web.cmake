@@ -75,10 +75,12 @@ target_link_options(zorbic PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
   # SDL's audio calls two helpers of emscripten's that it does not ask for itself.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PLATFORM_SOURCE}/web_library_funcs.json
-  -lidbfs.js
   --js-library ${PLATFORM_SOURCE}/web_library.js
-  --pre-js ${PLATFORM_SOURCE}/web_page.js)
-set_property(TARGET zorbic APPEND PROPERTY LINK_DEPENDS ${PLATFORM_SOURCE}/web_page.js ${PLATFORM_SOURCE}/web_library.js)
+  # Each as one option: CMake would fold a second bare --pre-js into the first.
+  "SHELL:--pre-js ${PLATFORM_SOURCE}/web_page.js"
+  "SHELL:--pre-js ${PLATFORM_SOURCE}/web_documents.js")
+set_property(TARGET zorbic APPEND PROPERTY LINK_DEPENDS ${PLATFORM_SOURCE}/web_page.js
+  ${PLATFORM_SOURCE}/web_documents.js ${PLATFORM_SOURCE}/web_library.js)
 set_target_properties(zorbic PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZORBIC_WEB_OUT})
 
 # The preloaded package: the assets the web edition carries (tools/web-assets chooses and shrinks them) under

@@ -70,6 +70,7 @@ struct Page {
   motion::TurnReference turns;  // what the device's turns are measured against (not the page's every turn)
   std::optional<std::array<double, 3>> lastPush;  // the latest reading, in m/s^2
   std::vector<std::string> printed;  // what the command under way printed
+  bool stoodDown = false;            // another tab of the site plays: this one never runs again
 };
 Page gPage;
 
@@ -238,6 +239,7 @@ EMSCRIPTEN_KEEPALIVE void zorbic_page_hidden() {
 }
 
 EMSCRIPTEN_KEEPALIVE void zorbic_page_shown() {
+  if (eng::platform::gPage.stoodDown) return;
   eng::platform::impl::resume();
   eng::platform::gPage.lastFrameMs = emscripten_get_now();  // the time away is not played
   eng::platform::gPage.clock.reset();
@@ -249,6 +251,18 @@ EMSCRIPTEN_KEEPALIVE void zorbic_recording_flush() { eng::platform::recording::f
 // ?record: the game's state set down in the recording, for the download the player asked for.
 EMSCRIPTEN_KEEPALIVE void zorbic_recording_checkpoint() {
   eng::platform::recording::checkpoint(eng::platform::dumpLine);
+}
+
+// Another tab of the site takes the game (web_documents.js): the game ends here as an app that exits, which
+// writes the save while this tab still owns the store, and runs no more.
+EMSCRIPTEN_KEEPALIVE void zorbic_stand_down() {
+  using namespace eng::platform;
+  if (gPage.stoodDown) return;
+  gPage.stoodDown = true;
+  impl::cancelTouch();
+  impl::suspend();
+  impl::sendAppEvent(AppEvent::Exit);
+  emscripten_pause_main_loop();
 }
 
 // Room on the heap for the page's next protocol line, of any length (window.zorbic.command writes it there): a
@@ -274,7 +288,9 @@ EMSCRIPTEN_KEEPALIVE const char* zorbic_command(const char* line) {
   gPage.printed.clear();
   eng::platform::takeInput();
   const int number = ++gPage.commandLines;
-  if (line != nullptr) {
+  if (gPage.stoodDown) {
+    gPage.printed.push_back("line " + std::to_string(number) + ": the game is playing in another tab");
+  } else if (line != nullptr) {
     eng::platform::runCommandLine(line, number);
   } else {
     gPage.printed.push_back("line " + std::to_string(number) + ": a line of " +

@@ -1,6 +1,7 @@
 // The page's side of the browser edition (linked in front of zorbic.js): the address's flags as the command line,
-// the documents folder kept in IndexedDB, device motion, the page being hidden and shown, the first gesture that
-// lets sound start, and window.zorbic for the command protocol. web.cpp is the game's side of each.
+// device motion, the page being hidden and shown, the first gesture that lets sound start, and window.zorbic for
+// the command protocol (the documents folder and the tab that plays are web_documents.js). web.cpp is the game's
+// side of each.
 
 // The name a recorded session (?record) is downloaded under, and named by in its first line.
 var ZORBIC_RECORDING_NAME = 'zorbic-session.txt';
@@ -24,40 +25,8 @@ var zorbicProtocolOnPage = false;
 // Set once the game has started; events before that have nothing to reach.
 var zorbicStarted = false;
 
-// ---- The documents folder: IndexedDB behind an in-memory folder, loaded before the game starts. ----
+// Where the documents folder is (web_documents.js keeps it in IndexedDB).
 var ZORBIC_DOCUMENTS = '/documents';
-
-(function () {
-  var pre = Module['preRun'];
-  Module['preRun'] = pre ? (typeof pre == 'function' ? [pre] : pre) : [];
-  Module['preRun'].push(function () {
-    FS.mkdir(ZORBIC_DOCUMENTS);
-    FS.mount(IDBFS, {}, ZORBIC_DOCUMENTS);
-    addRunDependency('zorbic-documents');
-    // Without IndexedDB (a private window that refuses it) the game still starts, on a folder that lasts as long
-    // as the page.
-    FS.syncfs(true, function () { removeRunDependency('zorbic-documents'); });
-  });
-})();
-
-// A file of the documents folder was written: its new content goes to IndexedDB at once, in a transaction begun
-// in this very call (so a page being closed right now still commits it), in the form the folder is loaded from.
-function zorbicStoreDocument(path) {
-  var db = IDBFS.dbs[ZORBIC_DOCUMENTS];
-  if (!db) {
-    FS.syncfs(false, function () {});
-    return;
-  }
-  try {
-    var stat = FS.stat(path);
-    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    tx.objectStore(IDBFS.DB_STORE_NAME).put(
-        {'timestamp': stat.mtime, 'mode': stat.mode, 'contents': FS.readFile(path)}, path);
-    if (tx.commit) tx.commit();
-  } catch (e) {
-    FS.syncfs(false, function () {});
-  }
-}
 
 // ---- Device motion: the readings wait in a queue for the game's next step. ----
 var zorbicMotion = [];

@@ -257,3 +257,27 @@ export function servedSite({ browser: browserOptions } = {}) {
   });
   return served;
 }
+
+// Every key of the game's store in the site's IndexedDB and the text of its contents, read by the page.
+export function storeContents(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/documents");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const all = {};
+      const cursor = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").openCursor();
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) {
+          db.close();
+          resolve(all);
+          return;
+        }
+        all[c.key] = c.value.contents ? new TextDecoder().decode(c.value.contents) : null;
+        c.continue();
+      };
+    };
+  }));
+}
