@@ -84,7 +84,7 @@ void showPausedVeil() {
   namespace w = ui::widgets;
   Group* veil = newGroup(&overlay());
   veil->name = "paused";
-  Rect* shade = w::newBackdrop(veil, nullptr);  // takes no touches: a click that brings the window back plays on
+  Rect* shade = w::newBackdrop(veil, nullptr);  // no touch of its own: none reaches a suspended game (touches.cpp)
   shade->alpha = 0.35f;
   // The word sits on a panel of its own, as the game's other boxes do: readable over the busiest scene.
   const Screen& s = screen();
