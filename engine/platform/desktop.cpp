@@ -254,7 +254,8 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
   installSignalHandlers();
   openAccelerometers();
   // The session recorded (--record) from before the start-up, which the seed it tells is given to.
-  if (!o.record.empty()) recording::startForThisRun(recording::fileWriter(o.record), o.record);
+  if (!o.record.empty())
+    recording::startForThisRun(recording::fileWriter(o.record), o.record, o.record + ".documents");
   startDocumentWriter();
   const bool started = startUpWhileTheRendererIsMade(startup);
   libraries.reset();

@@ -318,6 +318,8 @@ DocumentWriter& writer() {
 
 const char* impl::entryKind(const std::string& path) { return kindOf(path); }
 
+const char* const impl::kLockFile = "zorbic.lock";
+
 void finishDocumentWrites() {
 #ifndef __EMSCRIPTEN__
   writer().finish();

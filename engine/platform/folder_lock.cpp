@@ -19,8 +19,6 @@
 namespace eng::platform::impl {
 namespace {
 
-constexpr const char* kLockFile = "zorbic.lock";
-
 // Opens the lock file, made if missing, without following a link or waiting on a pipe; only a plain file will do.
 // Read access is enough to lock it, so a lock file the player may read but not write still serves.
 int openLockFile(const std::string& path, std::string& why) {

@@ -161,6 +161,8 @@ const char* entryKind(const std::string& path);
 void startDocumentWriter();
 void stopDocumentWriter();
 
+// The name of the lock file in the documents folder: the platform's own, no document of the game.
+extern const char* const kLockFile;
 // One game per documents folder (folder_lock.cpp): a desktop or headless run holds a lock on a file in the folder
 // from before its start-up to its end. When another copy holds it, this one is told so (a line on standard error,
 // and a message box in a window) and must not start: alreadyOpen(). A folder that cannot be locked at all plays on

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <optional>
+#include <vector>
 #include <memory>
 
 #include "platform/command_line.h"
@@ -94,6 +97,46 @@ std::string stateLines(Recording& r, const char* where, const std::function<std:
   return lines + "dump\n";
 }
 
+// Every plain file of the documents folder, copied into `folder` (made, or emptied of its plain files first), each
+// flushed. False, told once, when the copy could not be made whole; false and nothing told when there was nothing.
+bool copyDocuments(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(documentsDir(), ec))
+    if (entry.symlink_status(ec).type() == fs::file_type::regular && entry.path().filename() != impl::kLockFile)
+      names.push_back(entry.path().filename());
+  if (names.empty()) return false;
+  auto fail = [&](const std::string& why) {
+    printDiagnostic("cannot copy the documents folder to '" + clippedEcho(folder) + "' (" + why +
+                    "); the recording's replay will want the save it started from");
+    return false;
+  };
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(std::string("it ") + impl::entryKind(folder));
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.symlink_status(ec).type() == fs::file_type::regular) ::unlink(entry.path().c_str());
+  for (const std::string& name : names) {
+    const std::optional<std::string> content = readDocument(name);
+    if (!content) continue;  // not readable as a document: the game will not read it either
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(name + ": " + std::strerror(errno));
+    bool ok = true;
+    for (size_t done = 0; ok && done < content->size();) {
+      const ssize_t n = ::write(fd, content->data() + done, content->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) return fail(name + ": " + std::strerror(errno));
+  }
+  return true;
+}
+
 std::string fileError(const std::string& path, const std::string& why) {
   return "cannot write the recording '" + clippedEcho(path) + "' (" + why + "); the game goes on without it";
 }
@@ -107,6 +150,12 @@ std::string headerLine(const Launch& l, const std::string& scriptName) {
                   " --platform-version " + shellWord(l.platformVersion);
   if (l.controlsCard) h += " --controls-card";
   return h;
+}
+
+std::string documentsLine(const Launch& l) {
+  if (l.documentsCopy.empty()) return "# the documents folder held nothing at launch: replay with an empty one";
+  return "# the documents folder at launch is copied in " + shellWord(l.documentsCopy) +
+         ": replay with a copy of it as --documents";
 }
 
 std::string exactNumber(float v) {
@@ -134,19 +183,19 @@ void start(Writer writer, const Launch& launch, const std::string& scriptName) {
   current() = std::make_unique<Recording>();
   current()->writer = std::move(writer);
   current()->written = detail::deviceReading();
-  write(headerLine(launch, scriptName) + "\n");
+  write(headerLine(launch, scriptName) + "\n" + documentsLine(launch) + "\n");
 }
 
 bool active() { return current() != nullptr; }
 
-void startForThisRun(Writer writer, const std::string& scriptName) {
+void startForThisRun(Writer writer, const std::string& scriptName, const std::string& documentsCopy) {
   Options& o = impl::state().options;
   if (!o.seed) o.seed = static_cast<uint32_t>(std::time(nullptr));
   if (!writer) return;
   const Screen& sc = screen();
-  start(std::move(writer),
-        Launch{*o.seed, sc.pixelWidth, sc.pixelHeight, platformName(), platformVersion(), offersControlsCard()},
-        scriptName);
+  Launch launch{*o.seed, sc.pixelWidth, sc.pixelHeight, platformName(), platformVersion(), offersControlsCard(), {}};
+  if (!documentsCopy.empty() && copyDocuments(documentsCopy)) launch.documentsCopy = documentsCopy;
+  start(std::move(writer), launch, scriptName);
 }
 
 void input(const std::string& line, const std::function<void()>& apply) {

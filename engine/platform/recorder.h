@@ -23,9 +23,12 @@ struct Launch {
   int pixelWidth = 0, pixelHeight = 0;  // the screen's drawable size at launch
   std::string platformName, platformVersion;
   bool controlsCard = false;  // the session offered the controls card on a first launch
+  std::string documentsCopy;  // where the documents folder was copied at launch; empty: it held nothing
 };
 // The first line: a comment holding the command that replays the recording (its name in place of SCRIPT).
 std::string headerLine(const Launch& launch, const std::string& scriptName);
+// The second: the documents folder the replay starts from, empty or a copy of the one the session started from.
+std::string documentsLine(const Launch& launch);
 
 // The shortest plain decimal (no exponent) that the protocol reads back as the same float.
 std::string exactNumber(float v);
@@ -42,8 +45,9 @@ void start(Writer writer, const Launch& launch, const std::string& scriptName);
 bool active();
 // Starts the running game's own recording, before its start-up: the seed is chosen now when the options give none
 // (the game seeds itself from the options), and the header tells the screen, platform and controls card of this
-// launch.
-void startForThisRun(Writer writer, const std::string& scriptName);
+// launch. With a `documentsCopy` folder, every plain file of the documents folder is copied there first (the
+// folder made, or emptied of its plain files), so that a replay can start from the save the session started from.
+void startForThisRun(Writer writer, const std::string& scriptName, const std::string& documentsCopy = {});
 
 // One input reaching the game: the steps since the last line and a changed device reading are written first, then
 // `line`, then `apply` runs (the input itself). Without a recording only `apply` runs. A line written while a step

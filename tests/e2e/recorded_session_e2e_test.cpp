@@ -144,6 +144,44 @@ TEST_F(RecordedSession, ReplaysHeadlessToTheWindowsLastStateAndSave) {
   EXPECT_EQ(testsupport::readWhole(folder_ / "replayed" / "savefile2.mdk"), windowSave) << "the same save, byte for byte";
 }
 
+// A returning player's session starts from the save of the one before: the recording keeps a copy of the
+// documents folder as it was at launch, and a replay from a copy of that copy ends where the window did.
+TEST_F(RecordedSession, AReturningPlayersSessionReplaysFromTheDocumentsItStartedFrom) {
+  playUntilQuestion1();
+  game_->xdotool("windowclose %W");
+  ASSERT_EQ(game_->game().waitForExit(30s), 0);
+  ASSERT_GE(lines(testsupport::readWhole(recording())).size(), 2u);
+  EXPECT_EQ(lines(testsupport::readWhole(recording()))[1],
+            "# the documents folder held nothing at launch: replay with an empty one");
+
+  const fs::path again = folder_ / "again.txt";
+  game_ = std::make_unique<testsupport::GameWindow>(folder_.path(), ZORBIC_BINARY,
+                                                    std::vector<std::string>{"--record", again.string()});
+  ASSERT_TRUE(game_->waitForWindow(30s)) << "the game's window never came back";
+  using G = testsupport::GameWindow;
+  play({{[](G& g) { g.click(240, 160); }, 1500},  // the sound prompt again; the controls card was seen
+        {[](G& g) { g.click(340, 160); }, 1500},
+        {[](G& g) { g.click(75, 185); }, 1500},
+        {[](G& g) { g.click(300, 250); }, 500}});
+  game_->xdotool("windowclose %W");
+  ASSERT_EQ(game_->game().waitForExit(30s), 0);
+
+  const std::vector<std::string> recorded = lines(testsupport::readWhole(again));
+  ASSERT_GE(recorded.size(), 2u);
+  EXPECT_EQ(recorded[1], "# the documents folder at launch is copied in " + again.string() +
+                             ".documents: replay with a copy of it as --documents");
+  std::string windowState;
+  for (const std::string& line : recorded)
+    if (line.rfind(kStatePrefix, 0) == 0) windowState = line.substr(std::string(kStatePrefix).size());
+  fs::copy(again.string() + ".documents", folder_ / "replayed");
+  const Replay r = replay(again, folder_ / "replayed");
+  ASSERT_EQ(r.out.size(), 1u) << testing::PrintToString(r.out);
+  EXPECT_EQ(r.lastDump, windowState);
+  EXPECT_EQ(testsupport::readWhole(folder_ / "replayed" / "savefile2.mdk"),
+            testsupport::readWhole(folder_ / "docs" / "savefile2.mdk"));
+  EXPECT_NE(windowState.find("\"AppLaunchCount\": 2"), std::string::npos) << "the second launch: " << windowState;
+}
+
 TEST_F(RecordedSession, KilledPartWayReplaysToWhereItStopped) {
   playUntilQuestion1();
   // Taken off the screen, the game is suspended and writes its save; then it is killed, as a crash ends it.

@@ -86,6 +86,12 @@ TEST_F(Recorder, TheFirstLineIsTheCommandThatReplaysTheSession) {
   EXPECT_EQ(rec::headerLine(launch, "/tmp/s.txt"),
             "# zorbic recording; replay: zorbic --headless --script /tmp/s.txt --seed 42 --size 1140x760 "
             "--platform Linux --platform-version 6.1.0-18-amd64 --controls-card");
+  // The line after it says where the replay's documents come from.
+  EXPECT_EQ(rec::documentsLine(launch), "# the documents folder held nothing at launch: replay with an empty one");
+  launch.documentsCopy = "/tmp/my s.txt.documents";
+  EXPECT_EQ(rec::documentsLine(launch),
+            "# the documents folder at launch is copied in '/tmp/my s.txt.documents': replay with a copy of it as "
+            "--documents");
   // What a shell would split or read is quoted, and the line stays one line.
   launch = {7, 480, 320, "Mac OS X", "it's\n14", false};
   EXPECT_EQ(rec::headerLine(launch, "my session.txt"),
@@ -187,7 +193,9 @@ TEST_F(Recorder, TheFileHoldsEachLineAsItIsWrittenAndIsEmptiedFirst) {
     rec::start(std::move(w), rec::Launch{9, 480, 320, "Linux", "6", false}, path.string());
     rec::input("down 1 2");
     // On disk already, while the game still runs: a crash from here keeps it.
-    EXPECT_EQ(testsupport::readWhole(path), rec::headerLine({9, 480, 320, "Linux", "6", false}, path.string()) + "\ndown 1 2\n");
+    const rec::Launch launch{9, 480, 320, "Linux", "6", false, {}};
+    EXPECT_EQ(testsupport::readWhole(path),
+              rec::headerLine(launch, path.string()) + "\n" + rec::documentsLine(launch) + "\ndown 1 2\n");
     rec::stop();
   }
 }
