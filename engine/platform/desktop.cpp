@@ -246,11 +246,7 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
     detail::textLibrary();
     detail::imageCodec();
   });
-  if (!setUpDesktop(o)) {
-    tearDownSdl();
-    detail::releaseEngine();
-    return 1;
-  }
+  if (!setUpDesktop(o)) return abandonRun();
   installSignalHandlers();
   openAccelerometers();
   // The session recorded (--record) from before the start-up, which the seed it tells is given to.
@@ -261,12 +257,8 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
   libraries.reset();
   if (started) windowLoop();
   recording::stop();
-  stopDocumentWriter();
   closeAccelerometers();
-  tearDownSdl();
-  state().options = Options{};
-  detail::releaseEngine();
-  return started ? 0 : 1;
+  return endRun(started ? 0 : 1);
 }
 
 }  // namespace eng::platform::impl

@@ -46,11 +46,7 @@ int runHeadless(const Options& o, const std::function<void()>& startup) {
   resetRunState(o);
   if (!o.record.empty())
     printDiagnostic("--record writes down a window's session; a headless run is a script already: ignored");
-  if (!setUpHeadless(o)) {
-    tearDownSdl();
-    detail::releaseEngine();
-    return 1;
-  }
+  if (!setUpHeadless(o)) return abandonRun();
   installSignalHandlers();
   startDocumentWriter();
   guarded("start-up", startup);
@@ -66,11 +62,7 @@ int runHeadless(const Options& o, const std::function<void()>& startup) {
       rc = scriptLoop(in);
     }
   }
-  stopDocumentWriter();
-  tearDownSdl();
-  state().options = Options{};
-  detail::releaseEngine();
-  return rc;
+  return endRun(rc);
 }
 
 }  // namespace impl

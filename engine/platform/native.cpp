@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "audio/audio.h"
+#include "base/owner_thread.h"
 #include "display/display_internal.h"
 #include "platform/platform_internal.h"
 
@@ -66,6 +67,20 @@ void tearDownSdl() {
     SDL_Quit();
     s.sdlStarted = false;
   }
+}
+
+int endRun(int rc) {
+  stopDocumentWriter();
+  tearDownSdl();
+  state().options = Options{};
+  detail::releaseEngine();
+  return rc;
+}
+
+int abandonRun() {
+  tearDownSdl();
+  detail::releaseEngine();
+  return 1;
 }
 
 void openOutside(const std::string& url) { SDL_OpenURL(url.c_str()); }

@@ -131,6 +131,10 @@ void installSignalHandlers();
 bool signalled();
 // Closes the renderer, the window, audio and SDL; a later start sets SDL up from nothing.
 void tearDownSdl();
+// A run's end: the documents writer stopped once its last write is made, SDL closed, the options forgotten and the
+// engine given up; gives back `rc`. A run whose SDL could not be set up is abandoned instead, giving back 1.
+int endRun(int rc);
+int abandonRun();
 
 // The window system (window_system.cpp): watches the window once it is made, so that the window destroyed from
 // outside or the display going away ends the game as a close does; says whether a window manager runs.
