@@ -127,9 +127,12 @@ class DisplayObject {
 
   // What the drawing layer asks of an object, so that it needs to know no widget: whether its children are drawn
   // and touched only inside its box (a scrolling view), and, for a picture that changes by itself (a video's
-  // frame), the asset drawn now (empty: nothing).
+  // frame), the asset drawn now (empty: nothing). A video file (".webm") is drawn at drawnSeconds() into it,
+  // running on by itself while drawnRunning() says so.
   virtual bool clipsChildren() const { return false; }
   virtual std::string drawnFile() const { return {}; }
+  virtual float drawnSeconds() const { return 0; }
+  virtual bool drawnRunning() const { return false; }
   void setFillColor(Color c) { fill_ = c; }
   void setFillColor(int r, int g, int b, int a = 255) { fill_ = Color{r, g, b, a}; }
   Color fillColor() const { return fill_; }

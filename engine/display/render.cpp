@@ -246,7 +246,13 @@ void drawObject(const DisplayObject& o, const Affine& parentToPixels, float pare
     }
     case Kind::Video: {
       const std::string frame = o.drawnFile();
-      if (!frame.empty()) drawTextured(videoFrameTexture(frame), nullptr, toPixels, localBox(o), o, alpha);
+      if (frame.ends_with(".webm")) {
+        if (const Texture* t = videoTexture(frame, o.drawnSeconds(), o.drawnRunning())) {
+          drawTextured(*t, nullptr, toPixels, localBox(o), o, alpha);
+        }
+      } else if (!frame.empty()) {
+        drawTextured(videoFrameTexture(frame), nullptr, toPixels, localBox(o), o, alpha);
+      }
       break;
     }
     case Kind::Text:
@@ -316,6 +322,7 @@ void releaseRenderResources() {
   s.texts.clear();
   for (auto& [file, tex] : s.videoFrames) destroy(tex);
   s.videoFrames.clear();
+  forgetVideoTextures();
 }
 
 void renderFrame(SDL_Renderer* renderer) {

@@ -80,6 +80,11 @@ DecodedPicture decodePicture(const std::string& path);
 // null texture when the file is missing. `silhouette`: its white copy, for the brightness filter.
 const Texture& imageTexture(const std::string& file, bool silhouette);
 const Texture& videoFrameTexture(const std::string& file);
+// A video file's picture at a time (video_texture.cpp): in the browser, its own decoder's, running on by itself
+// while the view plays; null while it has none yet, and always elsewhere (the desktop's clips are frames).
+const Texture* videoTexture(const std::string& file, float seconds, bool running);
+// Gives back every video's texture and, in the browser, its decoder.
+void forgetVideoTextures();
 
 // ---- Text rasters (text_raster.cpp) ----
 // How a text's raster looks besides its lines and font: its size at the screen's density, its edge and colour.

@@ -22,6 +22,10 @@ var zorbicProtocolOnPage = false;
   Module['arguments'] = args;
 })();
 
+// Opened for the command protocol, whose commands move the game's clock: a clip's video is then held at the
+// game's time rather than let play (display/video_texture.cpp).
+var zorbicOnVirtualClock = new URLSearchParams(location.search).has('protocol');
+
 // Set once the game has started; events before that have nothing to reach.
 var zorbicStarted = false;
 

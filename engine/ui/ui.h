@@ -66,7 +66,9 @@ class ScrollView : public Group {
 ScrollView* newScrollView(Group* parent, const ScrollViewOptions& o);
 
 // ---- Video view ----
-// Plays a clip of frames from the asset folder ("clips/<name>/clip.json" and its frames) inside a box.
+// Plays a clip of frames from the asset folder ("clips/<name>/clip.json" and its frames) inside a box. A clip whose
+// clip.json names a video file instead ("video": "clip.webm", as the web edition's) is drawn from it; the view's own
+// clock, at the clip's rate and frame count, still says where it is and when it ends.
 class VideoView : public DisplayObject {
  public:
   VideoView(float w, float h);
@@ -84,12 +86,17 @@ class VideoView : public DisplayObject {
   // The asset the renderer draws for the current frame ("clips/<name>/frame_0001.png", or .jpg for a clip whose
   // clip.json says "format": "jpg"), empty without a clip.
   std::string frameFile() const;
-  std::string drawnFile() const override { return frameFile(); }
+  // The clip's video file ("clips/<name>/clip.webm"), empty for a clip of frames.
+  std::string videoFile() const { return video_.empty() ? "" : "clips/" + clip_ + "/" + video_; }
+  std::string drawnFile() const override { return video_.empty() ? frameFile() : videoFile(); }
+  float drawnSeconds() const override { return position_; }
+  bool drawnRunning() const override { return playing_; }
   void advance(float seconds);
 
  private:
   std::string clip_;
   std::string extension_ = ".png";
+  std::string video_;
   int fps_ = 12, frames_ = 0;
   float position_ = 0;
   bool playing_ = false;

@@ -3,7 +3,8 @@
 // A clip is a folder "clips/<name>/" holding clip.json ({"fps": 12, "frames": 48, "width": 146, "height": 260})
 // and its frames frame_0001.png, frame_0002.png, ... The view advances once per step while it plays. A clip whose
 // clip.json adds "format": "jpg" or "webp" has its frames as frame_0001.jpg or frame_0001.webp, ... (smaller
-// copies, as the web edition's).
+// copies). A clip.json that names a video file ("video": "clip.webm", as the web edition's) has no frames: the
+// renderer draws the video at the view's time.
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ struct ClipDescription {
   bool ok = false;
   int fps = 0, frames = 0;
   std::string extension;
+  std::string video;
 };
 
 ClipDescription describe(const std::string& path) {
@@ -43,6 +45,13 @@ ClipDescription describe(const std::string& path) {
   if (!j.is_object()) return {};
   const int fps = j.value("fps", 0), frames = j.value("frames", 0);
   if (fps <= 0 || frames <= 0) return {};
+  const auto video = j.find("video");
+  if (video != j.end()) {
+    const std::string name = video->is_string() ? video->get<std::string>() : "";
+    const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+    if (!plain) return {};
+    return {true, fps, frames, "", name};
+  }
   const auto format = j.find("format");
   if (format == j.end()) return {true, fps, frames, ".png"};
   for (const char* known : {"png", "jpg", "webp"}) {
@@ -74,6 +83,7 @@ bool VideoView::load(const std::string& clip) {
   if (!d.ok) return false;
   clip_ = clip;
   extension_ = d.extension;
+  video_ = d.video;
   fps_ = d.fps;
   frames_ = d.frames;
   position_ = 0;

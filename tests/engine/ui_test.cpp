@@ -369,6 +369,15 @@ struct ClipFolder {
     std::ofstream(root / "clips" / "Webp" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "webp"})";
     fs::create_directories(root / "clips" / "Gif");
     std::ofstream(root / "clips" / "Gif" / "clip.json") << R"({"fps": 10, "frames": 5, "format": "gif"})";
+    // Video files instead of frames: one plain name, and names reaching out of the clip's folder.
+    for (const auto& [name, json] : std::vector<std::pair<std::string, std::string>>{
+             {"Video", R"({"fps": 10, "frames": 5, "video": "clip.webm"})"},
+             {"VideoUp", R"({"fps": 10, "frames": 5, "video": "../Tiny/clip.webm"})"},
+             {"VideoEmpty", R"({"fps": 10, "frames": 5, "video": ""})"},
+             {"VideoNumber", R"({"fps": 10, "frames": 5, "video": 3})"}}) {
+      fs::create_directories(root / "clips" / name);
+      std::ofstream(root / "clips" / name / "clip.json") << json;
+    }
   }
   ~ClipFolder() { fs::remove_all(root); }
   HarnessOptions options() const {
@@ -388,15 +397,33 @@ TEST(VideoView, LoadsOnlyAWholeClip) {
   EXPECT_FALSE(v->load("Broken"));
   EXPECT_FALSE(v->load("Empty"));
   EXPECT_FALSE(v->load("Gif")) << "a frame format the view cannot draw";
+  for (const char* bad : {"VideoUp", "VideoEmpty", "VideoNumber"}) EXPECT_FALSE(v->load(bad)) << bad;
   EXPECT_EQ(v->currentFrame(), 0);
   EXPECT_EQ(v->frameFile(), "");
   ASSERT_TRUE(v->load("Jpeg"));
   EXPECT_EQ(v->frameFile(), "clips/Jpeg/frame_0001.jpg");
   ASSERT_TRUE(v->load("Webp"));
   EXPECT_EQ(v->frameFile(), "clips/Webp/frame_0001.webp");
+  // A video clip is drawn from its file at the view's own time, which runs and ends as a clip of frames does.
+  ASSERT_TRUE(v->load("Video"));
+  EXPECT_EQ(v->drawnFile(), "clips/Video/clip.webm");
+  EXPECT_FLOAT_EQ(v->duration(), 0.5f);
+  int ended = 0;
+  v->onEnded = [&] { ++ended; };
+  v->seek(0.2f);
+  v->play();
+  EXPECT_TRUE(v->drawnRunning());
+  v->advance(0.1f);
+  EXPECT_FLOAT_EQ(v->drawnSeconds(), 0.3f);
+  v->advance(0.5f);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(v->drawnRunning());
+  EXPECT_FLOAT_EQ(v->drawnSeconds(), 0.5f);
+  v->onEnded = nullptr;
   ASSERT_TRUE(v->load("Tiny"));
   EXPECT_FLOAT_EQ(v->duration(), 0.5f);
   EXPECT_EQ(v->frameFile(), "clips/Tiny/frame_0001.png");
+  EXPECT_EQ(v->drawnFile(), "clips/Tiny/frame_0001.png") << "a clip of frames after a video one";
   const auto objects = h.dump()["objects"];
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0]["kind"], "video");
