@@ -16,7 +16,8 @@ void BM_StepWithTimers(benchmark::State& state) {
   // Half fire every step, half wait for a time far away: both the firing and the looking cost something.
   for (int64_t i = 0; i < state.range(0); ++i) {
     const int ms = i % 2 == 0 ? 16 : 1000000;
-    performWithDelay(ms, [&] { ++fired; }, kForever);
+    performWithDelay(
+        ms, [&] { ++fired; }, kForever);
   }
   for (auto _ : state) step();
   benchmark::DoNotOptimize(fired);
@@ -76,7 +77,8 @@ class Busy : public Scene {
       Rect* r = newRect(view, static_cast<float>(i), 10, 10, 10);
       transitionTo(r, {.time = 1000, .x = 400});
     }
-    performWithDelay(100, [] {}, kForever);
+    performWithDelay(
+        100, [] {}, kForever);
   }
 };
 ENG_REGISTER_SCENE_AS("BenchBusyA", Busy);

@@ -158,9 +158,7 @@ std::string describeFrame(const std::vector<DrawCall>& calls) {
   }
   for (const DrawCall& c : calls) {
     switch (c.kind) {
-      case DrawCall::Clear:
-        out += "clear\n";
-        break;
+      case DrawCall::Clear: out += "clear\n"; break;
       case DrawCall::Clip:
         if (c.clipped) {
           std::snprintf(line, sizeof line, "clip %d %d %d %d\n", c.clip.x, c.clip.y, c.clip.w, c.clip.h);
@@ -226,7 +224,8 @@ FloorFrame::FloorFrame(SDL_Renderer* renderer, std::vector<DrawCall> calls) : re
           // Soft-edged content like the game's drawings; what the pixels hold costs nothing when drawn.
           std::vector<Uint32> pixels(static_cast<size_t>(tw) * th);
           for (int y = 0; y < th; ++y)
-            for (int x = 0; x < tw; ++x) pixels[static_cast<size_t>(y) * tw + x] = ((x + y) % 4 ? 0xFF000000u : 0x80000000u) | 0x4080C0u;
+            for (int x = 0; x < tw; ++x)
+              pixels[static_cast<size_t>(y) * tw + x] = ((x + y) % 4 ? 0xFF000000u : 0x80000000u) | 0x4080C0u;
           SDL_UpdateTexture(t, nullptr, pixels.data(), tw * 4);
           SDL_SetTextureScaleMode(t, scale);
           own_.push_back(t);
@@ -252,12 +251,8 @@ void FloorFrame::draw() const {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   for (const DrawCall& c : calls_) {
     switch (c.kind) {
-      case DrawCall::Clear:
-        SDL_RenderClear(renderer_);
-        break;
-      case DrawCall::Clip:
-        SDL_RenderSetClipRect(renderer_, c.clipped ? &c.clip : nullptr);
-        break;
+      case DrawCall::Clear: SDL_RenderClear(renderer_); break;
+      case DrawCall::Clip: SDL_RenderSetClipRect(renderer_, c.clipped ? &c.clip : nullptr); break;
       case DrawCall::Geometry:
         if (c.texture != nullptr) SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_RenderGeometry(renderer_, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),

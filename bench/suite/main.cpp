@@ -32,9 +32,9 @@
 
 namespace {
 
-using nlohmann::json;
 using bench::median;
 using bench::nowUs;
+using nlohmann::json;
 
 // ---------------- child processes ----------------
 
@@ -44,7 +44,7 @@ struct Child {
   int status = -1;
   double wallUs = 0;
   double cpuUs = 0;  // user and system time of the process and its threads
-  std::string out;  // what it printed, when asked for
+  std::string out;   // what it printed, when asked for
 };
 
 // Runs a program to its end with these extra environment variables; its output is kept or thrown away.
@@ -258,16 +258,16 @@ void logicRows(const Settings& st, json& perScene) {
   const std::string runsText = " (" + counted(runs, "run") + ")";
   std::string at, atMax, atBuild, atAlloc;
   const double m = worst(perScene, "stepMedianUs", at), mx = worst(perScene, "stepMaxUs", atMax);
-  row("logic per 60 Hz step, median, worst scene" + runsText, fmt("%.1f µs", m) + " (" + at + ")", "", "",
-      "≤ 10 µs", m <= 10);
+  row("logic per 60 Hz step, median, worst scene" + runsText, fmt("%.1f µs", m) + " (" + at + ")", "", "", "≤ 10 µs",
+      m <= 10);
   row("logic per 60 Hz step, max (CPU time), worst scene" + runsText, fmt("%.0f µs", mx) + " (" + atMax + ")", "", "",
       "≤ 100 µs", mx <= 100);
   const double b = worst(perScene, "buildUs", atBuild);
-  row("building a scene (CPU time), worst" + runsText, fmt("%.2f ms", b / 1000) + " (" + atBuild + ")", "", "", "≤ 1 ms",
-      b <= 1000);
+  row("building a scene (CPU time), worst" + runsText, fmt("%.2f ms", b / 1000) + " (" + atBuild + ")", "", "",
+      "≤ 1 ms", b <= 1000);
   const long snow = r["snowfallAllocations"];
-  row("heap allocations, snowfall alone after its first second", std::to_string(snow) + " in " +
-      std::to_string(r["snowfallSteps"].get<int>()) + " steps", "", "", "0", snow == 0);
+  row("heap allocations, snowfall alone after its first second",
+      std::to_string(snow) + " in " + std::to_string(r["snowfallSteps"].get<int>()) + " steps", "", "", "0", snow == 0);
   const double a = worst(perScene, "restAllocationsPerStep", atAlloc);
   row("heap allocations per step at rest, worst scene", fmt("%.3f", a) + " (" + atAlloc + ")", "", "", "≤ 0.1",
       a <= 0.1);
@@ -351,9 +351,20 @@ void memoryRows() {
 }
 
 std::vector<std::string> headlessArgs(const bench::Script& s, const std::string& docs) {
-  return {ZORBIC_BENCH_GAME,     "--headless", "--script", kScript, "--seed", std::to_string(s.seed),
-          "--size",              std::to_string(s.width) + "x" + std::to_string(s.height),
-          "--platform",          s.platform,   "--platform-version", s.platformVersion, "--documents", docs};
+  return {ZORBIC_BENCH_GAME,
+          "--headless",
+          "--script",
+          kScript,
+          "--seed",
+          std::to_string(s.seed),
+          "--size",
+          std::to_string(s.width) + "x" + std::to_string(s.height),
+          "--platform",
+          s.platform,
+          "--platform-version",
+          s.platformVersion,
+          "--documents",
+          docs};
 }
 
 void processRow(const Settings& st, const bench::Script& s) {
@@ -386,10 +397,10 @@ void processRow(const Settings& st, const bench::Script& s) {
   }
   const double wall = median(walls) / 1e6, speed = gameSeconds / wall;
   row("a whole scripted Normal run, headless, as a process (" + counted(st.processRuns, "run") + ")",
-      fmt("%.0f ms", wall * 1000) + fmt(" for %.0f game s", gameSeconds), "real time", fmt("%.0f ×", speed),
-      "≥ 2000 ×", speed >= 2000);
-  info("  the same in CPU time of the process", fmt("%.0f ms", median(cpus) / 1000) +
-                                                    fmt(" (%.0f × real time)", gameSeconds / (median(cpus) / 1e6)));
+      fmt("%.0f ms", wall * 1000) + fmt(" for %.0f game s", gameSeconds), "real time", fmt("%.0f ×", speed), "≥ 2000 ×",
+      speed >= 2000);
+  info("  the same in CPU time of the process",
+       fmt("%.0f ms", median(cpus) / 1000) + fmt(" (%.0f × real time)", gameSeconds / (median(cpus) / 1e6)));
 }
 
 void startupRow(const Settings& st) {
@@ -443,22 +454,23 @@ void drawRow(const Settings& st, json& perScene) {
 }
 
 void printScenes(const json& perScene) {
-  std::printf("%-14s %8s %8s %8s %9s %8s %11s %8s %8s %6s %6s\n", "scene", "step med", "step max", "touches",
-              "build", "hand-over", "allocs/step", "frame", "floor", "ratio", "quads");
+  std::printf("%-14s %8s %8s %8s %9s %8s %11s %8s %8s %6s %6s\n", "scene", "step med", "step max", "touches", "build",
+              "hand-over", "allocs/step", "frame", "floor", "ratio", "quads");
   auto us = [](const json& s, const char* f, const char* format) {
     return s.contains(f) ? fmt(format, s[f].get<double>()) : std::string("-");
   };
   for (const auto& [name, s] : perScene.items())
     std::printf("%-14s %8s %8s %8s %9s %8s %11s %8s %8s %6s %6s\n", name.c_str(), us(s, "stepMedianUs", "%.1f").c_str(),
-                us(s, "stepMaxUs", "%.0f").c_str(), us(s, "touchesUs", "%.0f").c_str(), us(s, "buildUs", "%.0f").c_str(),
-                us(s, "handOverUs", "%.0f").c_str(), us(s, "restAllocationsPerStep", "%.3f").c_str(),
-                us(s, "frameUs", "%.0f").c_str(), us(s, "floorUs", "%.0f").c_str(),
-                us(s, "frameRatio", "%.2f").c_str(), us(s, "quads", "%.0f").c_str());
-  std::printf("(times in µs, medians over the runs of each run's figure: a step's median (wall clock) and max; the\n"
-              " longest handling of touches between two steps; the step that built the scene, with the touch that asked\n"
-              " for it; the longest step of the hand-over until the old scene is gone (these four in CPU time of the\n"
-              " game's thread); allocations per step from the scene's first second on; a frame drawn by the engine and\n"
-              " by bare SDL2 (wall clock, median of the pairs), the floor's textured quads)\n\n");
+                us(s, "stepMaxUs", "%.0f").c_str(), us(s, "touchesUs", "%.0f").c_str(),
+                us(s, "buildUs", "%.0f").c_str(), us(s, "handOverUs", "%.0f").c_str(),
+                us(s, "restAllocationsPerStep", "%.3f").c_str(), us(s, "frameUs", "%.0f").c_str(),
+                us(s, "floorUs", "%.0f").c_str(), us(s, "frameRatio", "%.2f").c_str(), us(s, "quads", "%.0f").c_str());
+  std::printf(
+      "(times in µs, medians over the runs of each run's figure: a step's median (wall clock) and max; the\n"
+      " longest handling of touches between two steps; the step that built the scene, with the touch that asked\n"
+      " for it; the longest step of the hand-over until the old scene is gone (these four in CPU time of the\n"
+      " game's thread); allocations per step from the scene's first second on; a frame drawn by the engine and\n"
+      " by bare SDL2 (wall clock, median of the pairs), the floor's textured quads)\n\n");
 }
 
 // How busy the machine is: the timings are only as quiet as it is.
@@ -526,7 +538,8 @@ int main(int argc, char** argv) {
     } else if (a == "--cpu" && hasValue) {
       gCpus = cpuList(argv[++i]);
       if (!gCpus) {
-        std::fprintf(stderr, "zorbic_bench: --cpu takes processors and ranges as taskset does (3, 2,3 or 2-5), not %s\n",
+        std::fprintf(stderr,
+                     "zorbic_bench: --cpu takes processors and ranges as taskset does (3, 2,3 or 2-5), not %s\n",
                      argv[i]);
         return 2;
       }

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -104,7 +104,8 @@ void startRun(const Script& script, const std::string& documentsDir) {
   o.platformName = script.platform;
   o.platformVersion = script.platformVersion;
   eng::platform::setProtocolOutput([](const std::string&) {});
-  eng::platform::setProtocolErrorOutput([](const std::string& line) { std::fprintf(stderr, "replay: %s\n", line.c_str()); });
+  eng::platform::setProtocolErrorOutput(
+      [](const std::string& line) { std::fprintf(stderr, "replay: %s\n", line.c_str()); });
   eng::platform::startHeadless(o, zorbicStartup);
 }
 

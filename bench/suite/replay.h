@@ -61,8 +61,8 @@ class TempDir {
   std::string path_;
 };
 
-double nowUs();  // the wall clock
-double cpuUs();  // the CPU time of the calling thread
+double nowUs();     // the wall clock
+double cpuUs();     // the CPU time of the calling thread
 long residentKb();  // this process's resident memory now
 
 }  // namespace bench

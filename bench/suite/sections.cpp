@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "eng.h"
-#include "game/allocation_counter.h"
 #include "frame.h"
+#include "game/allocation_counter.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "replay.h"
@@ -44,8 +44,8 @@ ENG_REGISTER_SCENE_AS("bench_snowfall", SnowfallAlone);
 class StepWatch {
  public:
   struct Scene {
-    std::vector<double> steps;  // µs of each step, wall clock
-    double max = 0;             // µs of the longest step, CPU time
+    std::vector<double> steps;       // µs of each step, wall clock
+    double max = 0;                  // µs of the longest step, CPU time
     double build = 0, handOver = 0;  // CPU µs of the step that built the scene (with the touch that asked for it)
     double touches = 0;              // CPU µs of the longest handling of touches and other input between two steps
     long restSteps = 0, restAllocations = 0;
@@ -259,7 +259,7 @@ json drawSection(const Script& script, int pairs) {
   if (!problem.empty()) return {{"error", problem}};
   for (const auto& [name, p] : byScene)
     out["scenes"][name] = {{"engineUs", median(p.engine)}, {"floorUs", median(p.bare)}, {"ratio", median(p.ratio)},
-                           {"pairs", p.ratio.size()}, {"quads", p.quads}, {"shapes", p.shapes}};
+                           {"pairs", p.ratio.size()},      {"quads", p.quads},          {"shapes", p.shapes}};
   return out;
 }
 

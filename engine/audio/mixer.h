@@ -6,10 +6,10 @@
 
 namespace eng::audio {
 
-#define ZORBIC_MIXER_FUNCTIONS(X)                                                                                 \
-  X(OpenAudio) X(CloseAudio) X(Init) X(Quit) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) X(LoadMUS)            \
-  X(FreeMusic) X(PlayMusic) X(HaltMusic) X(PlayingMusic) X(PauseMusic) X(ResumeMusic) X(PlayChannelTimed)          \
-  X(HaltChannel) X(Pause) X(Resume)
+#define ZORBIC_MIXER_FUNCTIONS(X)                                                                                   \
+  X(OpenAudio)                                                                                                      \
+  X(CloseAudio) X(Init) X(Quit) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) X(LoadMUS) X(FreeMusic) X(PlayMusic) \
+      X(HaltMusic) X(PlayingMusic) X(PauseMusic) X(ResumeMusic) X(PlayChannelTimed) X(HaltChannel) X(Pause) X(Resume)
 
 struct Mixer {
 #define ZORBIC_MIXER_MEMBER(name) decltype(&Mix_##name) name = nullptr;

@@ -47,8 +47,8 @@ const Table* openFunctions(std::initializer_list<const char*> names, Find find, 
   if (find(*table, library)) return table;
   delete table;
   SDL_UnloadObject(library);
-  printDiagnostic(std::string(optional.name) + " lacks a function the game uses (an older version?): " +
-                  optional.without);
+  printDiagnostic(std::string(optional.name) +
+                  " lacks a function the game uses (an older version?): " + optional.without);
   return nullptr;
 }
 

@@ -6,9 +6,9 @@
 // group; destroying a group destroys its children. Scene code may hold plain pointers to its own objects because
 // nothing a scene starts outlives it (see time/time.h); code that must survive an object's removal holds a Ref.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
@@ -138,8 +138,14 @@ class DisplayObject {
   Color fillColor() const { return fill_; }
 
   // The brightness filter: adds white, weighted by intensity (0..1), over the object's own pixels.
-  void setBrightness(float intensity) { brightness_ = intensity; hasBrightness_ = true; }
-  void removeBrightness() { brightness_ = 0; hasBrightness_ = false; }
+  void setBrightness(float intensity) {
+    brightness_ = intensity;
+    hasBrightness_ = true;
+  }
+  void removeBrightness() {
+    brightness_ = 0;
+    hasBrightness_ = false;
+  }
   float brightness() const { return brightness_; }
   bool hasBrightness() const { return hasBrightness_; }
 
@@ -326,12 +332,12 @@ Group& overlay();
 
 // Screen metrics in content units, from the window's size (letterbox scaling of the 480 x 320 content area).
 struct Screen {
-  float width = 480, height = 320;                    // the content area
-  float minVisibleX = 0, minVisibleY = 0;             // top-left of what is visible (negative in bleed bands)
-  float maxVisibleX = 480, maxVisibleY = 320;         // bottom-right of what is visible
-  float scale = 1;                                    // device pixels per content unit
-  int pixelWidth = 480, pixelHeight = 320;            // the window's drawable size
-  float left = 0, top = 0;  // where the visible area's top-left corner lies in the window, in pixels
+  float width = 480, height = 320;             // the content area
+  float minVisibleX = 0, minVisibleY = 0;      // top-left of what is visible (negative in bleed bands)
+  float maxVisibleX = 480, maxVisibleY = 320;  // bottom-right of what is visible
+  float scale = 1;                             // device pixels per content unit
+  int pixelWidth = 480, pixelHeight = 320;     // the window's drawable size
+  float left = 0, top = 0;                     // where the visible area's top-left corner lies in the window, in pixels
 };
 const Screen& screen();
 // Letterbox metrics for a drawable of the given pixel size (pure; also used by tests). The visible area then fills
@@ -355,6 +361,5 @@ std::string imageVariant(const std::string& file, float scale);
 // The files to try for that picture, best first: the variant the scale picks, then the other densities, the
 // nearest denser one before the sparser ones (an asset folder may carry fewer densities, as the web edition's does).
 std::vector<std::string> imageVariants(const std::string& file, float scale);
-
 
 }  // namespace eng

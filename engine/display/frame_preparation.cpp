@@ -78,8 +78,7 @@ struct FramePreparation::Plan {
         texts.push_back(Line{t.slot(), std::move(key), fonts, {}});
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 };

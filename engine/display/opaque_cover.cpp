@@ -33,10 +33,8 @@ FirstDrawn firstDrawn(const DisplayObject& o, const Affine& parentToPixels, floa
       if (tex.texture == nullptr) return FirstDrawn::NotYet;  // a missing picture draws nothing
       return tex.opaque && coversWindow(o.fillColor()) ? FirstDrawn::Covers : FirstDrawn::Leaves;
     }
-    case Kind::Rect:
-      return coversWindow(o.fillColor()) ? FirstDrawn::Covers : FirstDrawn::Leaves;
-    default:
-      return FirstDrawn::Leaves;
+    case Kind::Rect: return coversWindow(o.fillColor()) ? FirstDrawn::Covers : FirstDrawn::Leaves;
+    default: return FirstDrawn::Leaves;
   }
 }
 

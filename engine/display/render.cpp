@@ -134,9 +134,9 @@ void drawWithMirroredEdges(const Texture& tex, const Texture* silhouette, const 
     return;
   }
   const SDL_Rect& clip = rs().clips.back();
-  const Bounds area = transformedBounds(
-      toLocal, Bounds{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.w),
-                      static_cast<float>(clip.y + clip.h)});
+  const Bounds area =
+      transformedBounds(toLocal, Bounds{static_cast<float>(clip.x), static_cast<float>(clip.y),
+                                        static_cast<float>(clip.x + clip.w), static_cast<float>(clip.y + clip.h)});
   static constexpr int kFarthest = 3;  // copies each way: enough for any window the game is shown in
   const auto span = [](float from, float to, float start, float size) {
     return std::pair{std::clamp(static_cast<int>(std::floor((from - start) / size)), -kFarthest, 0),
@@ -255,9 +255,7 @@ void drawObject(const DisplayObject& o, const Affine& parentToPixels, float pare
       }
       break;
     }
-    case Kind::Text:
-      drawText(static_cast<const Text&>(o), toPixels, alpha);
-      break;
+    case Kind::Text: drawText(static_cast<const Text&>(o), toPixels, alpha); break;
     case Kind::Rect:
     case Kind::Circle: {
       Color c = o.hasBrightness() ? brightened(o.fillColor(), o.brightness()) : o.fillColor();
@@ -285,10 +283,14 @@ void drawBackdrop(SDL_Renderer* renderer) {
   const float contentTop = std::clamp(sc.top - sc.minVisibleY * sc.scale, 0.0f, fh);
   const float contentBottom = std::clamp(sc.top + (sc.height - sc.minVisibleY) * sc.scale, contentTop, fh);
   const SDL_Color top = colour(b.top), bottom = colour(b.bottom);
-  const SDL_Vertex v[8] = {{{0, 0}, top, {0, 0}},           {{fw, 0}, top, {0, 0}},
-                           {{fw, contentTop}, top, {0, 0}}, {{0, contentTop}, top, {0, 0}},
-                           {{fw, contentBottom}, bottom, {0, 0}}, {{0, contentBottom}, bottom, {0, 0}},
-                           {{fw, fh}, bottom, {0, 0}},      {{0, fh}, bottom, {0, 0}}};
+  const SDL_Vertex v[8] = {{{0, 0}, top, {0, 0}},
+                           {{fw, 0}, top, {0, 0}},
+                           {{fw, contentTop}, top, {0, 0}},
+                           {{0, contentTop}, top, {0, 0}},
+                           {{fw, contentBottom}, bottom, {0, 0}},
+                           {{0, contentBottom}, bottom, {0, 0}},
+                           {{fw, fh}, bottom, {0, 0}},
+                           {{0, fh}, bottom, {0, 0}}};
   const int indices[18] = {0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5, 5, 4, 6, 5, 6, 7};
   SDL_RenderGeometry(renderer, nullptr, v, 8, indices, 18);
 }
@@ -335,18 +337,18 @@ void renderFrame(SDL_Renderer* renderer) {
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   const Screen& sc = screen();
-  const Affine contentToPixels{sc.scale, 0, 0, sc.scale, sc.left - sc.minVisibleX * sc.scale,
-                               sc.top - sc.minVisibleY * sc.scale};
+  const Affine contentToPixels{
+      sc.scale, 0, 0, sc.scale, sc.left - sc.minVisibleX * sc.scale, sc.top - sc.minVisibleY * sc.scale};
   // Nothing is drawn beyond the visible area: after a resize the window's extra space shows only the backdrop,
   // never what lies off screen.
   const PixelRect visible = visiblePixels(sc);
   // The backdrop fills the whole window, the bands beyond the backgrounds included; the content is drawn over it.
   // Under a background that covers the window it would never show: then it is left out.
   int w = 0, h = 0;
-  const bool covered = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && visible.x == 0 && visible.y == 0 &&
-                       visible.w == w && visible.h == h &&
-                       firstDrawn(stage(), contentToPixels, 1, static_cast<float>(w), static_cast<float>(h)) ==
-                           FirstDrawn::Covers;
+  const bool covered =
+      SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && visible.x == 0 && visible.y == 0 && visible.w == w &&
+      visible.h == h &&
+      firstDrawn(stage(), contentToPixels, 1, static_cast<float>(w), static_cast<float>(h)) == FirstDrawn::Covers;
   if (!covered) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

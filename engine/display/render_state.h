@@ -53,18 +53,18 @@ struct RenderState {
   std::unordered_map<std::string, const Texture*> imagesByName, silhouettesByName;
   float namesScale = 0;
   std::string namesDir;
-  std::unordered_map<uint32_t, TextRaster> texts;        // by the text's slot
+  std::unordered_map<uint32_t, TextRaster> texts;            // by the text's slot
   std::vector<std::pair<std::string, Texture>> videoFrames;  // most recent last
-  std::vector<SDL_Rect> clips;                           // scrolling views being drawn, innermost last
+  std::vector<SDL_Rect> clips;                               // scrolling views being drawn, innermost last
   // Pixels made for the next frame before there was a renderer (see FramePreparation), taken as it draws.
   std::unordered_map<std::string, DecodedPicture> preparedPictures;  // by asset path; a null surface: unreadable
   std::unordered_map<uint32_t, PreparedText> preparedTexts;          // by the text's slot
   // Those pixels once uploaded, or not wanted: given back at the next frame, so that the one they were made for is
   // shown without waiting for their memory to go.
   std::vector<SDL_Surface*> spentPixels;
-  bool texturesDestroyed = false;                        // since the driver last finished its work
-  bool picturesReleased = false;                         // a left scene's pictures, since the heap was last given back
-  void (*glFinish)() = nullptr;                          // the renderer's, when it is an OpenGL one
+  bool texturesDestroyed = false;  // since the driver last finished its work
+  bool picturesReleased = false;   // a left scene's pictures, since the heap was last given back
+  void (*glFinish)() = nullptr;    // the renderer's, when it is an OpenGL one
 };
 RenderState& rs();
 

@@ -42,8 +42,8 @@ int edgePixels(const Text& t) {
 
 // One line in its fill colour laid over its dark edge.
 SDL_Surface* renderEdgedLine(TTF_Font* font, TTF_Font* edgeFont, const std::string& line, Color fill, int edge) {
-  SDL_Surface* inner = drawLine(font, line, SDL_Color{static_cast<Uint8>(fill.r), static_cast<Uint8>(fill.g),
-                                                      static_cast<Uint8>(fill.b), 255});
+  SDL_Surface* inner = drawLine(
+      font, line, SDL_Color{static_cast<Uint8>(fill.r), static_cast<Uint8>(fill.g), static_cast<Uint8>(fill.b), 255});
   SDL_Surface* outer = drawLine(edgeFont, line, SDL_Color{kTextEdge.r, kTextEdge.g, kTextEdge.b, 255});
   if (inner == nullptr || outer == nullptr) {
     if (outer != nullptr) SDL_FreeSurface(outer);

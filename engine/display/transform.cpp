@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numbers>
 
-
 namespace eng::detail {
 
 Affine localTransform(const DisplayObject& o) {
@@ -24,9 +23,7 @@ Affine toRootTransform(const DisplayObject& o) {
   return m;
 }
 
-Affine toContentTransform(const DisplayObject& o) {
-  return localTransform(rootOf(o)) * toRootTransform(o);
-}
+Affine toContentTransform(const DisplayObject& o) { return localTransform(rootOf(o)) * toRootTransform(o); }
 
 const DisplayObject& rootOf(const DisplayObject& o) {
   const DisplayObject* p = &o;

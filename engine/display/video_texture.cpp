@@ -20,6 +20,8 @@
 
 // 0: no picture yet; 1: the picture drawn last is still the one; 2: a new picture, size[0] x size[1] pixels,
 // which zorbic_video_pixels then copies.
+// JavaScript inside: clang-format would break its syntax.
+// clang-format off
 EM_JS(int, zorbic_video_picture, (const char* file, double seconds, int running, int* size), {
   var path = UTF8ToString(file);
   var videos = Module.zorbicVideos || (Module.zorbicVideos = {});
@@ -89,6 +91,7 @@ EM_JS(void, zorbic_video_forget, (), {
   });
   Module.zorbicVideos = {};
 });
+// clang-format on
 #endif
 
 namespace eng::detail::drawing {

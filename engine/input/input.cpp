@@ -82,9 +82,7 @@ bool collectHits(DisplayObject& o, const detail::Affine& parentToContent, Point 
   return hit;
 }
 
-void collectHits(DisplayObject& root, Point at, std::vector<RefBase>& out) {
-  collectHits(root, {}, at, out, false);
-}
+void collectHits(DisplayObject& root, Point at, std::vector<RefBase>& out) { collectHits(root, {}, at, out, false); }
 
 // Calls the object's handler with the touch in its root's own coordinates. True when it consumed the touch; a
 // handler that threw is taken as having consumed it, so a failing button never lets the touch fall through.

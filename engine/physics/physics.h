@@ -60,8 +60,8 @@ class Joint {
 };
 
 struct TouchJointOptions {
-  float maxForce = 1000;    // in units of the body's weight (mass x gravity)
-  float frequency = 5;      // Hz
+  float maxForce = 1000;  // in units of the body's weight (mass x gravity)
+  float frequency = 5;    // Hz
   float dampingRatio = 0.7f;
 };
 // Attaches the body's point (x, y), in stage coordinates, to a target that starts there.

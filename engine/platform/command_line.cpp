@@ -8,9 +8,7 @@
 
 namespace eng::platform {
 
-bool isLineSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isLineSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 CommandLine parseCommandLine(const std::string& line) {
   std::vector<std::string> words;

@@ -93,9 +93,7 @@ bool windowIsAway() {
 void handleWindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-      updateScreenPixels(ScreenChange::Resize);
-      break;
+    case SDL_WINDOWEVENT_RESIZED: updateScreenPixels(ScreenChange::Resize); break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -115,8 +113,7 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
       if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED && state().suspended) noteFocusBack(w.timestamp);
       resume();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -198,15 +195,9 @@ void handleSdlEvent(const SDL_Event& e) {
       sendAppEvent(AppEvent::Exit);
       state().quitting = true;
       break;
-    case SDL_WINDOWEVENT:
-      handleWindowEvent(e.window);
-      break;
-    case SDL_SYSWMEVENT:
-      noteWindowSystemEvent(e.syswm.msg);
-      break;
-    default:
-      translateInputEvent(e);
-      break;
+    case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
+    case SDL_SYSWMEVENT: noteWindowSystemEvent(e.syswm.msg); break;
+    default: translateInputEvent(e); break;
   }
 }
 
@@ -250,8 +241,7 @@ int runDesktop(const Options& o, const std::function<void()>& startup) {
   installSignalHandlers();
   openAccelerometers();
   // The session recorded (--record) from before the start-up, which the seed it tells is given to.
-  if (!o.record.empty())
-    recording::startForThisRun(recording::fileWriter(o.record), o.record, o.record + ".documents");
+  if (!o.record.empty()) recording::startForThisRun(recording::fileWriter(o.record), o.record, o.record + ".documents");
   startDocumentWriter();
   const bool started = startUpWhileTheRendererIsMade(startup);
   libraries.reset();

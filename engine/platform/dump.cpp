@@ -21,9 +21,11 @@ std::map<std::string, std::function<std::string()>>& dumpFields() {
 
 // The fields of a dump, in their fixed order; fields the game adds beyond these follow, by name.
 constexpr const char* kDumpOrder[] = {
-    "scene", "time",  "lives", "numberOfQuestions", "currentQuestion", "playerMode", "wantsMirrorMode",
-    "hud",   "alerts", "continueOffer", "video", "sounds", "music", "save", "analytics", "urls",
-    "reviewRequests", "objects",
+    "scene",           "time",          "lives",           "numberOfQuestions",
+    "currentQuestion", "playerMode",    "wantsMirrorMode", "hud",
+    "alerts",          "continueOffer", "video",           "sounds",
+    "music",           "save",          "analytics",       "urls",
+    "reviewRequests",  "objects",
 };
 
 // The turn of an object as seen on screen: its rotation and its parents', each counted the other way round when
@@ -141,14 +143,9 @@ void writeJson(const nlohmann::ordered_json& j, std::string& out) {
       out += "]";
       break;
     }
-    case nlohmann::ordered_json::value_t::string:
-      out += jsonString(j.get<std::string>());
-      break;
-    case nlohmann::ordered_json::value_t::number_float:
-      out += impl::formatNumber(j.get<double>());
-      break;
-    default:
-      out += j.dump();  // whole numbers, true, false, null
+    case nlohmann::ordered_json::value_t::string: out += jsonString(j.get<std::string>()); break;
+    case nlohmann::ordered_json::value_t::number_float: out += impl::formatNumber(j.get<double>()); break;
+    default: out += j.dump();  // whole numbers, true, false, null
   }
 }
 

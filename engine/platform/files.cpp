@@ -50,7 +50,6 @@ std::string resolveDocumentsDir() {
 
 }  // namespace
 
-
 std::string documentsDir() {
   // Resolved on every call: cheap, and it follows the options of the run under way.
   return resolveDocumentsDir();
@@ -329,12 +328,9 @@ void finishDocumentWrites() {
 std::string impl::writeWholeFile(const std::string& path, const std::string& content) {
   switch (entryAt(path)) {
     case Entry::Absent:
-    case Entry::File:
-      return replaceFile(path, content, false);
-    case Entry::Folder:
-      return "a folder is in its place";
-    default:
-      break;
+    case Entry::File: return replaceFile(path, content, false);
+    case Entry::Folder: return "a folder is in its place";
+    default: break;
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return "opening: " + errorText();
@@ -421,9 +417,8 @@ bool writeDocument(const std::string& name, const std::string& content, WriteMod
   if (!plainName(name)) return failedWrite(name, "it is not a plain file name");
   finishWritesOf(name);  // the writes of it asked for before this one are made before it
   const std::string path = documentsDir() + "/" + name;
-  const bool ok =
-      mode == WriteMode::Append ? appendDocument(name, path, content)
-                                : replaceDocument(name, path, content, mode == WriteMode::Replace);
+  const bool ok = mode == WriteMode::Append ? appendDocument(name, path, content)
+                                            : replaceDocument(name, path, content, mode == WriteMode::Replace);
   if (ok) impl::documentChanged(path);
   return ok;
 }

@@ -42,8 +42,8 @@ void tellAlreadyOpen(const std::string& folder, bool window) {
                   "; this copy does not start, so that it cannot write over that one's save");
   if (window) {
     // Shown before SDL starts (SDL allows that); without a display the line above is all there is.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "The Zorbic Test: Christmas!",
-                                 "The game is already open.", nullptr) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "The Zorbic Test: Christmas!", "The game is already open.",
+                                 nullptr) != 0)
       printDiagnostic(std::string("no message box: ") + SDL_GetError());
   }
 }

@@ -16,12 +16,8 @@ struct HelpRow {
   const char* action;
 };
 constexpr HelpRow kRows[] = {
-    {"Mouse / touch", "touch the screen"},
-    {"S", "shake the device"},
-    {"U", "turn it over / back upright"},
-    {"F1", "show or hide this card"},
-    {"F11", "full screen"},
-    {"Close window", "save and quit"},
+    {"Mouse / touch", "touch the screen"}, {"S", "shake the device"}, {"U", "turn it over / back upright"},
+    {"F1", "show or hide this card"},      {"F11", "full screen"},    {"Close window", "save and quit"},
 };
 
 Ref<Group> gHelp;
@@ -109,4 +105,4 @@ void showControlsCard() {
 
 bool controlsCardShown() { return impl::helpShown(); }
 
-}  // namespace eng::platform::impl
+}  // namespace eng::platform

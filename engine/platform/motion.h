@@ -38,7 +38,7 @@ class TurnReference {
 // jolt, and a jolt is a shake unless the last shake came less than kGapMs before it (one hard shake is one).
 class ShakeDetector {
  public:
-  static constexpr double kJolt = 1.0;    // in g
+  static constexpr double kJolt = 1.0;  // in g
   static constexpr double kGapMs = 300;
   bool feed(double ax, double ay, double az, double timeMs);
 

@@ -27,11 +27,13 @@ constexpr OptionInfo kOptionTable[] = {
     {"--size", "WxH", "the window or headless screen in pixels (default: 1440x960)"},
     {"--platform", "NAME", "the platform the game is told it runs on (default: this one)"},
     {"--platform-version", "V", "the platform version the game is told (default: this system's release)"},
-    {"--assets", "DIR", "load the pictures, sounds, music, clips and font from DIR (default: ZORBIC_ASSETS, else "
-                        "those installed with the program)"},
+    {"--assets", "DIR",
+     "load the pictures, sounds, music, clips and font from DIR (default: ZORBIC_ASSETS, else "
+     "those installed with the program)"},
     {"--controls-card", nullptr, "a headless first launch shows the controls card over the menu, as a window does"},
-    {"--record", "FILE", "write the session played in the window to FILE as a script of headless commands; its "
-                         "first line gives the command that replays it"},
+    {"--record", "FILE",
+     "write the session played in the window to FILE as a script of headless commands; its "
+     "first line gives the command that replays it"},
     {"--help", nullptr, "print this help and exit"},
 };
 
@@ -153,8 +155,7 @@ Options parseOptions(int argc, char** argv) {
       if (parseUnsigned(value, seed)) {
         o.seed = seed;
       } else {
-        std::fprintf(stderr, "zorbic: --seed wants a whole number from 0 to %u, not '%s'\n", UINT32_MAX,
-                     value.c_str());
+        std::fprintf(stderr, "zorbic: --seed wants a whole number from 0 to %u, not '%s'\n", UINT32_MAX, value.c_str());
       }
     } else if (arg == "--size") {
       if (!parseSize(value, o.width, o.height)) {

@@ -17,8 +17,8 @@ namespace eng::platform {
 
 struct Options {
   // --headless sets both: the headless runner, or a page opened with ?protocol.
-  bool virtualClock = false;  // time moves only by the protocol's commands
-  bool window = true;         // drawn for the player in a window (or a page's canvas) from the first frame
+  bool virtualClock = false;       // time moves only by the protocol's commands
+  bool window = true;              // drawn for the player in a window (or a page's canvas) from the first frame
   std::optional<uint32_t> seed;    // --seed N
   std::string documentsDir;        // --documents DIR (default: SDL's preference path)
   int width = 1440, height = 960;  // --size WxH: window or headless screen size in pixels
@@ -57,7 +57,7 @@ void startHeadless(const Options& options, const std::function<void()>& startup)
 void shutdown();
 
 // Where things are.
-std::string documentsDir();                      // ends without a slash
+std::string documentsDir();  // ends without a slash
 // assetPath, assetDir, programDataDir: base/assets.h.
 std::string platformName();
 std::string platformVersion();
@@ -102,7 +102,7 @@ std::vector<std::string> takeOpenedURLs();
 
 enum class AppEvent { Suspend, Resume, Exit };
 void onAppEvent(std::function<void(AppEvent)> handler);
-void requestExit();  // ends the loop after sending Exit
+void requestExit();                    // ends the loop after sending Exit
 void setStatusBarHidden(bool hidden);  // no status bar on a desktop; kept for the game's start-up
 // Whether the device can be shaken and turned over for real: an accelerometer that SDL finds on a desktop; in a
 // browser, motion readings seen or a touch device. Headless runs have none.

@@ -59,9 +59,7 @@ void runCommandLine(const std::string& rawLine, int lineNumber) {
   const CommandLine parsed = parseCommandLine(rawLine);
   if (parsed.name.empty()) return;  // blank, whitespace only, or a comment
   const std::string& name = parsed.name;
-  auto report = [&](const std::string& message) {
-    writeErr("line " + std::to_string(lineNumber) + ": " + message);
-  };
+  auto report = [&](const std::string& message) { writeErr("line " + std::to_string(lineNumber) + ": " + message); };
   if (impl::state().quitting) {
     report(quoted(name) + " after the game has exited");
     return;

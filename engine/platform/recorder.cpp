@@ -13,9 +13,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
-#include <memory>
 
 #include "platform/command_line.h"
 #include "platform/platform_internal.h"
@@ -28,7 +28,7 @@ struct Recording {
   Writer writer;
   long pendingSteps = 0;  // steps run since the last line
   bool inStep = false;
-  AccelEvent written;     // the device's held reading as the replay has it
+  AccelEvent written;  // the device's held reading as the replay has it
 };
 std::unique_ptr<Recording>& current() {
   static std::unique_ptr<Recording> r;
@@ -65,8 +65,7 @@ std::string shellWord(const std::string& s) {
 
 bool readingChanged(const Recording& r) {
   const AccelEvent& now = detail::deviceReading();
-  return now.xGravity != r.written.xGravity || now.yGravity != r.written.yGravity ||
-         now.zGravity != r.written.zGravity;
+  return now.xGravity != r.written.xGravity || now.yGravity != r.written.yGravity || now.zGravity != r.written.zGravity;
 }
 
 // What must come before the next line: the steps run since the last one, and the device's reading when the game
@@ -77,8 +76,8 @@ std::string pendingLines(Recording& r) {
   r.pendingSteps = 0;
   if (readingChanged(r)) {
     const AccelEvent& now = detail::deviceReading();
-    out += "gravity " + exactNumber(now.xGravity) + " " + exactNumber(now.yGravity) + " " +
-           exactNumber(now.zGravity) + "\n";
+    out += "gravity " + exactNumber(now.xGravity) + " " + exactNumber(now.yGravity) + " " + exactNumber(now.zGravity) +
+           "\n";
     r.written = now;
   }
   return out;
@@ -114,7 +113,8 @@ bool copyDocuments(const std::string& folder) {
   };
   if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return fail(std::strerror(errno));
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(std::string("it ") + impl::entryKind(folder));
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return fail(std::string("it ") + impl::entryKind(folder));
   for (const auto& entry : fs::directory_iterator(folder, ec))
     if (entry.symlink_status(ec).type() == fs::file_type::regular) ::unlink(entry.path().c_str());
   for (const std::string& name : names) {
@@ -144,10 +144,10 @@ std::string fileError(const std::string& path, const std::string& why) {
 }  // namespace
 
 std::string headerLine(const Launch& l, const std::string& scriptName) {
-  std::string h = "# zorbic recording; replay: zorbic --headless --script " + shellWord(scriptName) +
-                  " --seed " + std::to_string(l.seed) + " --size " + std::to_string(l.pixelWidth) + "x" +
-                  std::to_string(l.pixelHeight) + " --platform " + shellWord(l.platformName) +
-                  " --platform-version " + shellWord(l.platformVersion);
+  std::string h = "# zorbic recording; replay: zorbic --headless --script " + shellWord(scriptName) + " --seed " +
+                  std::to_string(l.seed) + " --size " + std::to_string(l.pixelWidth) + "x" +
+                  std::to_string(l.pixelHeight) + " --platform " + shellWord(l.platformName) + " --platform-version " +
+                  shellWord(l.platformVersion);
   if (l.controlsCard) h += " --controls-card";
   return h;
 }
@@ -238,12 +238,8 @@ void step(const std::function<void()>& run) {
 void appEvent(AppEvent e, const std::function<std::string()>& state) {
   if (!active()) return;
   switch (e) {
-    case AppEvent::Suspend:
-      input("suspend");
-      break;
-    case AppEvent::Resume:
-      input("resume");
-      break;
+    case AppEvent::Suspend: input("suspend"); break;
+    case AppEvent::Resume: input("resume"); break;
     case AppEvent::Exit:
       write(stateLines(*current(), "the exit", state) + "exit\n");
       current().reset();

@@ -73,9 +73,9 @@ void wheelAtMouse(const SDL_MouseWheelEvent& w) {
   const Point p = pixelsToContent(static_cast<float>(x) * sc.pixelWidth / std::max(1, ww),
                                   static_cast<float>(y) * sc.pixelHeight / std::max(1, wh));
   const float dy = -notches * kWheelStep;  // the wheel turned away from the player shows what lies above
-  recording::input("wheel " + recording::exactNumber(p.x) + " " + recording::exactNumber(p.y) + " " +
-                       recording::exactNumber(dy),
-                   [&] { injectWheel(p.x, p.y, dy); });
+  recording::input(
+      "wheel " + recording::exactNumber(p.x) + " " + recording::exactNumber(p.y) + " " + recording::exactNumber(dy),
+      [&] { injectWheel(p.x, p.y, dy); });
 }
 
 bool touchAtFinger(Phase phase, float nx, float ny) {
@@ -164,8 +164,7 @@ bool translateInputEvent(const SDL_Event& e) {
       setDeviceGravity(-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY, -d[2] / SDL_STANDARD_GRAVITY);
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   return true;
 }

@@ -27,6 +27,8 @@
 // The page's side (web_page.js): the readings waiting for the next step, six numbers each (x, y, z in m/s^2,
 // the screen's angle in degrees, the time in ms, 1 when the page is shown sideways); gives how many it wrote.
 constexpr int kMotionNumbers = 6;
+// JavaScript inside: clang-format would break its syntax.
+// clang-format off
 EM_JS(int, zorbic_take_motion, (double* out, int max), {
   var n = Math.min(max, zorbicMotion.length);
   for (var i = 0; i < n; ++i) {
@@ -53,6 +55,7 @@ EM_JS(void, zorbic_started, (int protocol), { zorbicStart(protocol); });
 EM_JS(void, zorbic_record_lines, (const char* lines), { zorbicRecordLines(UTF8ToString(lines)); });
 
 EM_JS(int, zorbic_protocol_on_page, (), { return zorbicProtocolOnPage ? 1 : 0; });
+// clang-format on
 
 namespace eng::platform {
 namespace {
@@ -69,8 +72,8 @@ struct Page {
   motion::ShakeDetector shakes;
   motion::TurnReference turns;  // what the device's turns are measured against (not the page's every turn)
   std::optional<std::array<double, 3>> lastPush;  // the latest reading, in m/s^2
-  std::vector<std::string> printed;  // what the command under way printed
-  bool stoodDown = false;            // another tab of the site plays: this one never runs again
+  std::vector<std::string> printed;               // what the command under way printed
+  bool stoodDown = false;                         // another tab of the site plays: this one never runs again
 };
 Page gPage;
 
@@ -132,7 +135,8 @@ void drawFrame() {
   SDL_RenderPresent(r);
 }
 
-// One animation frame. Played: whole 1/60 s steps for the real time that passed, then the picture. Driven by the protocol: only the picture, since the commands move the clock.
+// One animation frame. Played: whole 1/60 s steps for the real time that passed, then the picture. Driven by the
+// protocol: only the picture, since the commands move the clock.
 void frame() {
   impl::AppState& s = impl::state();
   if (s.quitting) {
@@ -294,7 +298,8 @@ EMSCRIPTEN_KEEPALIVE const char* zorbic_command(const char* line) {
     eng::platform::runCommandLine(line, number);
   } else {
     gPage.printed.push_back("line " + std::to_string(number) + ": a line of " +
-                            eng::platform::impl::formatNumber(gRoomBytes) + " bytes is more than the page has room for");
+                            eng::platform::impl::formatNumber(gRoomBytes) +
+                            " bytes is more than the page has room for");
   }
   result = "[";
   for (size_t i = 0; i < gPage.printed.size(); ++i) {

@@ -35,8 +35,9 @@ int onXError(Display*, XErrorEvent* e) {
     gLost = true;
   } else if (!gLost) {
     static bool told = false;
-    if (!told) std::fprintf(stderr, "zorbic: X error %d on request %d.%d ignored\n", e->error_code, e->request_code,
-                            e->minor_code);
+    if (!told)
+      std::fprintf(stderr, "zorbic: X error %d on request %d.%d ignored\n", e->error_code, e->request_code,
+                   e->minor_code);
     told = true;
   }
   return 0;

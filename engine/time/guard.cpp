@@ -34,8 +34,6 @@ void guarded(const char* where, const std::function<void()>& fn) {
   }
 }
 
-void setErrorHook(std::function<void(const char* where, const char* what)> hook) {
-  errorHook() = std::move(hook);
-}
+void setErrorHook(std::function<void(const char* where, const char* what)> hook) { errorHook() = std::move(hook); }
 
 }  // namespace eng

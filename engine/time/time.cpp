@@ -246,9 +246,8 @@ void runTimers(double now) {
   due.clear();
   for (auto& r : s.timers)
     if (alive(*r) && r->due <= now + 1e-6) due.push_back(r.get());
-  std::sort(due.begin(), due.end(), [](const Record* a, const Record* b) {
-    return a->due != b->due ? a->due < b->due : a->id < b->id;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Record* a, const Record* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
   for (Record* r : due) {
     if (!alive(*r)) continue;  // cancelled by an earlier callback of this step
     ++r->fired;

@@ -43,8 +43,8 @@ class Scope;  // a scene's lifetime, or the process's
 
 class Owner {
  public:
-  static Owner current();  // the scene on screen, or being built (default)
-  static Owner process();  // lives for the whole process
+  static Owner current();                       // the scene on screen, or being built (default)
+  static Owner process();                       // lives for the whole process
   static Owner object(const DisplayObject* o);  // ends when the object is removed (or its scene is left)
   Scope* scope() const { return scope_; }
   RefBase object() const { return object_; }
@@ -63,10 +63,18 @@ Handle performWithDelay(int ms, std::function<void()> fn, int iterations = 1, Ow
 
 enum class Easing {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
   OutBounce,
 };
 // The easing curve: maps progress t in [0, 1] to an eased fraction (0 at t = 0, 1 at t = 1).
@@ -112,7 +120,7 @@ void setErrorHook(std::function<void(const char* where, const char* what)> hook)
 class Scope {
  public:
   Scope();
-  ~Scope();  // ends everything it owns
+  ~Scope();    // ends everything it owns
   void end();  // cancels everything it owns now; later registrations under it are born cancelled
   bool ended() const { return ended_; }
   static Scope& processScope();

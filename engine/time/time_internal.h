@@ -21,7 +21,6 @@ struct ClockHooks {
 };
 ClockHooks& clockHooks();
 
-
 // The scope of the scene on screen (the newest one), or the process scope before the first scene.
 Scope* onScreenScope();
 

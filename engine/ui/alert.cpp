@@ -66,9 +66,7 @@ void addButton(Group* box, uint32_t id, int index, const std::string& label, flo
         setFocus(face);
         face->setFillColor(wd::kButtonDown);
         break;
-      case Phase::Moved:
-        face->setFillColor(inside ? wd::kButtonDown : wd::kButton);
-        break;
+      case Phase::Moved: face->setFillColor(inside ? wd::kButtonDown : wd::kButton); break;
       case Phase::Ended: {
         // Only a press that began on this button counts: the lift of the tap that opened the alert, landing on a
         // button, must not close it at once.

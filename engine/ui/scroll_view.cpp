@@ -72,9 +72,8 @@ ScrollView::ScrollView(const ScrollViewOptions& o) : opts_(o) {
   // A see-through background is not drawn but still takes the drags that scroll the page.
   if (o.background.a == 0) background->alpha = 0;
   background->isHitTestable = true;
-  background->setTouchHandler([this, background](const Touch& t) {
-    return ScrollViewAccess::touch(*this, *background, t);
-  });
+  background->setTouchHandler(
+      [this, background](const Touch& t) { return ScrollViewAccess::touch(*this, *background, t); });
   content_ = newGroup(this);
   frame_ = onEnterFrame([this] { ScrollViewAccess::everyStep(*this); }, Owner::object(this));
   // The mouse wheel moves the page at once, and stops any fling under way.

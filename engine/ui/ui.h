@@ -30,9 +30,9 @@ bool pressAlertButton(const std::string& label);
 
 // ---- Scrolling view ----
 struct ScrollViewOptions {
-  float left = 0, top = 0;       // top-left corner, in the parent's coordinates
+  float left = 0, top = 0;  // top-left corner, in the parent's coordinates
   float width = 480, height = 320;
-  float bottomPadding = 0;       // extra room below the lowest content
+  float bottomPadding = 0;  // extra room below the lowest content
   bool horizontalScrollDisabled = true;
   bool verticalScrollDisabled = false;
   Color background{0, 0, 0, 0};  // transparent by default
@@ -44,9 +44,9 @@ class ScrollView : public Group {
   explicit ScrollView(const ScrollViewOptions& o);
   // Where content goes: coordinates with the origin at the view's top-left corner.
   Group* content() const { return content_; }
-  float scrollY() const;                 // how far the content is scrolled up (0 at the top)
-  float maxScrollY() const;              // content bottom + padding - view height, at least 0
-  void scrollTo(float y);                // clamped to [0, maxScrollY]
+  float scrollY() const;     // how far the content is scrolled up (0 at the top)
+  float maxScrollY() const;  // content bottom + padding - view height, at least 0
+  void scrollTo(float y);    // clamped to [0, maxScrollY]
   const ScrollViewOptions& options() const { return opts_; }
   float width() const override { return opts_.width; }
   float height() const override { return opts_.height; }
@@ -57,7 +57,7 @@ class ScrollView : public Group {
   Group* content_;
   float velocity_ = 0, lastY_ = 0;
   bool dragging_ = false;
-  float startY_ = 0;       // where the touch began, in the view's space
+  float startY_ = 0;        // where the touch began, in the view's space
   bool scrolling_ = false;  // the touch has moved far enough to be a scroll, not a tap
   int stillSteps_ = 0;      // steps since the finger last moved
   Handle frame_;
@@ -80,7 +80,7 @@ class VideoView : public DisplayObject {
   float position() const { return position_; }  // seconds
   float duration() const;                       // seconds
   const std::string& clip() const { return clip_; }
-  std::function<void()> onEnded;                // called once when the clip reaches its end
+  std::function<void()> onEnded;  // called once when the clip reaches its end
   // Engine internals.
   int currentFrame() const;  // 1-based; 0 before a clip is loaded
   // The asset the renderer draws for the current frame ("clips/<name>/frame_0001.png", or .jpg for a clip whose

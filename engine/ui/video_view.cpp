@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "base/assets.h"
 #include "ui/ui.h"

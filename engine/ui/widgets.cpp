@@ -45,8 +45,8 @@ Point touchOnScreen(const DisplayObject& o, const Touch& t) {
 
 Text* newLabel(Group* parent, const std::string& text, float x, float y, float size, Color color, float wrapWidth,
                Align align) {
-  Text* t = newText(parent, TextOptions{.text = text, .x = x, .y = y, .width = wrapWidth, .fontSize = size,
-                                        .align = align});
+  Text* t =
+      newText(parent, TextOptions{.text = text, .x = x, .y = y, .width = wrapWidth, .fontSize = size, .align = align});
   t->setFillColor(color);
   return t;
 }

@@ -15,8 +15,7 @@ inline constexpr Color kDim{29, 53, 87, 255};         // night blue, shown half 
 inline constexpr Color kLabel{255, 255, 255, 255};
 
 // A box with rounded corners and a dark outline, centred at (cx, cy) in the parent's coordinates.
-Group* newRoundedBox(Group* parent, float cx, float cy, float w, float h, float radius, Color fill,
-                     float outline = 2);
+Group* newRoundedBox(Group* parent, float cx, float cy, float w, float h, float radius, Color fill, float outline = 2);
 
 // A half-dark veil over the whole visible screen that takes every touch given to it (the boxes above it get
 // theirs first). It follows the window's shape.

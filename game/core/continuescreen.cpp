@@ -36,8 +36,12 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
   veil->alpha = 0.8f;
   veil->setTouchHandler([](const eng::Touch&) { return true; });
 
-  eng::Text* title = eng::newText(group, {.text = " Keep Playing?", .x = WIDTH / 2 - 3, .y = HEIGHT / 2 - 100,
-                                          .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
+  eng::Text* title = eng::newText(group, {.text = " Keep Playing?",
+                                          .x = WIDTH / 2 - 3,
+                                          .y = HEIGHT / 2 - 100,
+                                          .font = TEXT,
+                                          .fontSize = 28,
+                                          .align = eng::Align::Center});
   title->setFillColor(255, 255, 255);
 
   eng::Image* close = eng::newImage(group, "CloseButton.png", 52, 52);
@@ -67,8 +71,12 @@ eng::Group* create(std::function<void(const std::string& decision)> decide) {
   });
 
   // Small button texts are made at twice their size and shown at half scale, for crisp letters.
-  eng::Text* label = eng::newText(group, {.text = "Watch Video Ad", .x = WIDTH / 2, .y = HEIGHT / 2 + 100,
-                                          .font = TEXT, .fontSize = 36, .align = eng::Align::Center});
+  eng::Text* label = eng::newText(group, {.text = "Watch Video Ad",
+                                          .x = WIDTH / 2,
+                                          .y = HEIGHT / 2 + 100,
+                                          .font = TEXT,
+                                          .fontSize = 36,
+                                          .align = eng::Align::Center});
   label->xScale = label->yScale = 0.5f;
   label->setFillColor(255, 255, 255);
 

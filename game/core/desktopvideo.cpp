@@ -72,13 +72,16 @@ class DesktopVideoService : public RewardedVideoService {
       seconds = clip->duration();
       clip->play();
     } else {
-      eng::Text* title = eng::newText(player, {.text = "Rewarded Video", .x = WIDTH / 2, .y = HEIGHT / 2,
-                                               .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
+      eng::Text* title = eng::newText(player, {.text = "Rewarded Video",
+                                               .x = WIDTH / 2,
+                                               .y = HEIGHT / 2,
+                                               .font = TEXT,
+                                               .fontSize = 28,
+                                               .align = eng::Align::Center});
       title->setFillColor(255, 255, 255);
     }
 
-    eng::Text* countdown =
-        eng::newText(player, {.text = countdownText(seconds), .font = TEXT, .fontSize = 18});
+    eng::Text* countdown = eng::newText(player, {.text = countdownText(seconds), .font = TEXT, .fontSize = 18});
     countdown->anchorX = 0;
     eng::ui::anchorToScreen(countdown, [](eng::DisplayObject& o) {
       o.x = minVisibleX + 10;

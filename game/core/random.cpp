@@ -14,9 +14,9 @@ namespace {
 
 struct Streams {
   uint32_t seed = 5489u;
-  uint32_t run = 0;                          // runs started since the seed was set
+  uint32_t run = 0;                         // runs started since the seed was set
   std::map<std::string, uint32_t> entries;  // entries of each scene in this run
-  std::mt19937 scene{5489u};                 // the stream of the scene being built or on screen
+  std::mt19937 scene{5489u};                // the stream of the scene being built or on screen
   std::mt19937 snow{5489u};
 };
 

@@ -45,8 +45,12 @@ void setHUDOpacity(float alpha) {
 // The new count flies from the centre of the content area to its top-right corner, fading and turning, on the
 // stage outside any scene so that a change of scene does not cut it short.
 void flyLivesNumber() {
-  eng::Text* number = eng::newText(nullptr, {.text = std::to_string(lives), .x = WIDTH / 2, .y = HEIGHT / 2,
-                                             .font = TEXT, .fontSize = 200, .align = eng::Align::Center});
+  eng::Text* number = eng::newText(nullptr, {.text = std::to_string(lives),
+                                             .x = WIDTH / 2,
+                                             .y = HEIGHT / 2,
+                                             .font = TEXT,
+                                             .fontSize = 200,
+                                             .align = eng::Align::Center});
   number->xScale = number->yScale = 0.5f;
   number->setFillColor(255, 0, 0);
   eng::Tween flight;
@@ -124,8 +128,8 @@ void buildHUD() {
   hud = HUD;
 
   // Each piece keeps its place against the visible edges, also when a page's resize moves them.
-  eng::Text* timeLine = eng::newText(HUD, {.text = timeLabel(), .font = TEXT, .fontSize = 20,
-                                           .align = eng::Align::Left});
+  eng::Text* timeLine =
+      eng::newText(HUD, {.text = timeLabel(), .font = TEXT, .fontSize = 20, .align = eng::Align::Left});
   timeLine->anchorX = 0;
   eng::ui::anchorToScreen(timeLine, [](eng::DisplayObject& o) {
     o.x = minVisibleX + 10;
@@ -133,8 +137,8 @@ void buildHUD() {
   });
   timeText = timeLine;
 
-  eng::Text* livesLine = eng::newText(HUD, {.text = livesLabel(), .font = TEXT, .fontSize = 20,
-                                            .align = eng::Align::Right});
+  eng::Text* livesLine =
+      eng::newText(HUD, {.text = livesLabel(), .font = TEXT, .fontSize = 20, .align = eng::Align::Right});
   livesLine->anchorX = 1;
   eng::ui::anchorToScreen(livesLine, [](eng::DisplayObject& o) {
     o.x = maxVisibleX - 10;

@@ -8,7 +8,7 @@
 namespace eng {
 class DisplayObject;
 class Group;
-}
+}  // namespace eng
 
 void startMainTimer();  // a second start while running does nothing
 void stopMainTimer();   // the clock keeps its value

@@ -3,7 +3,7 @@
 namespace prizesList {
 
 std::array<Prize, kPrizeCount> prizeArray = {{
-    {"BadgePiranha"},   {"BadgeSatellite"},    {"BadgeWhale"},     {"BadgeJellyfish"}, {"BadgeCellphone"},
+    {"BadgePiranha"},   {"BadgeSatellite"},    {"BadgeWhale"},     {"BadgeJellyfish"},  {"BadgeCellphone"},
     {"BadgeAlien"},     {"BadgeCamera"},       {"BadgeSheep"},     {"BadgeTennisball"}, {"BadgeRocket"},
     {"BadgeTreasure"},  {"BadgeMeteor"},       {"BadgeBeachball"}, {"BadgeStormcloud"}, {"BadgeBlueguy"},
     {"BadgeChocolate"}, {"BadgeStingray"},     {"BadgeMonkey"},    {"BadgeAirplane"},   {"BadgePopsicle"},

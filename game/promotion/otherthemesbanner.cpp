@@ -24,8 +24,9 @@ void onTileTouched(const std::string& title, const std::string& link) {
   playSound("click");
   if (isUpcoming(title)) {
     eng::ui::showAlert("Coming Soon",
-                       "The " + title + " version of The Zorbic Test will be out soon!\n\n"
-                       "Allow notifications and we'll tell you when it's ready :)",
+                       "The " + title +
+                           " version of The Zorbic Test will be out soon!\n\n"
+                           "Allow notifications and we'll tell you when it's ready :)",
                        {"Dismiss"});
   } else {
     eng::platform::openURL(link);
@@ -67,8 +68,9 @@ eng::Group* create(eng::Group* parent) {
     const std::string link = ANDROID ? list[i].androidLink : list[i].iosLink;
     eng::onTap(tile, [title = list[i].title, link] { onTileTouched(title, link); });
   }
-  eng::Text* caption = eng::newText(banner, {.text = " Collect them all! - Tap to download", .x = 0,
-                                             .y = -kCaptionAbove, .font = TEXT, .fontSize = 20});
+  eng::Text* caption = eng::newText(
+      banner,
+      {.text = " Collect them all! - Tap to download", .x = 0, .y = -kCaptionAbove, .font = TEXT, .fontSize = 20});
   caption->setFillColor(kDarkGrey);
   return banner;
 }

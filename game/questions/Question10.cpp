@@ -14,11 +14,11 @@
 namespace {
 
 constexpr float kSignW = 297, kSignH = 209;
-constexpr float kBleed = 30;          // how far each sign reaches past the content area's edge
-constexpr float kDrop = 1000;         // both signs move this far down
+constexpr float kBleed = 30;   // how far each sign reaches past the content area's edge
+constexpr float kDrop = 1000;  // both signs move this far down
 constexpr int kDropMs = 500;
 constexpr int kNorthDelayMs = 300;
-constexpr int kFlashDelayMs = 2000;   // after the tilt
+constexpr int kFlashDelayMs = 2000;  // after the tilt
 
 }  // namespace
 
@@ -26,12 +26,12 @@ class Question10 : public QuestionScene {
  public:
   Question10() : QuestionScene({.number = 10, .title = "Find the North Pole!", .titleWidth = 360}) {
     // Its bottom edge 30 units below the bottom of the content area.
-    south_ = eng::newImage(view, "SouthPoleSign.png", kSignW, kSignH,
-                           {.x = WIDTH / 2, .y = HEIGHT + kBleed - kSignH / 2});
+    south_ =
+        eng::newImage(view, "SouthPoleSign.png", kSignW, kSignH, {.x = WIDTH / 2, .y = HEIGHT + kBleed - kSignH / 2});
 
     // 1000 units above its final place, which has its top edge 30 units above the top of the content area.
-    north_ = eng::newImage(view, "NorthPoleSign.png", kSignW, kSignH,
-                           {.x = WIDTH / 2, .y = -kBleed + kSignH / 2 - kDrop});
+    north_ =
+        eng::newImage(view, "NorthPoleSign.png", kSignW, kSignH, {.x = WIDTH / 2, .y = -kBleed + kSignH / 2 - kDrop});
     north_->rotation = 180;
 
     missCatcher_ = addMissCatcher();

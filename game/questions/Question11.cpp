@@ -58,9 +58,7 @@ class Question11 : public QuestionScene {
     title->setText("Tap the gift card to continue!");
     helperfunctions::showObjectFlash(cardImage_);
     // The card listens only once the title has popped.
-    helperfunctions::showPop(title, [this] {
-      eng::onTap(cardImage_, [this] { onCardTouched(); });
-    });
+    helperfunctions::showPop(title, [this] { eng::onTap(cardImage_, [this] { onCardTouched(); }); });
   }
 
   void onCardTouched() {

@@ -11,10 +11,10 @@ namespace {
 constexpr size_t kIcicles = 5;
 constexpr float kIcicleW = 51, kIcicleH = 99;
 constexpr float kHangY = 40;
-constexpr float kMargin = 30;       // the icicles hang at least this far from the sides
-constexpr int kReleaseMs = 600;     // one more icicle drops every 600 ms
-constexpr float kFallSpeed = 6;     // units per frame
-constexpr float kGoneBelow = 20;    // its top edge this far below the visible area: it has fallen
+constexpr float kMargin = 30;     // the icicles hang at least this far from the sides
+constexpr int kReleaseMs = 600;   // one more icicle drops every 600 ms
+constexpr float kFallSpeed = 6;   // units per frame
+constexpr float kGoneBelow = 20;  // its top edge this far below the visible area: it has fallen
 
 enum class Fall { Hanging, Falling, Stopped };
 

@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr float kDoorW = 132, kDoorH = 221, kDoorBelow = 20;  // below the middle of the screen
+constexpr float kDoorW = 132, kDoorH = 221, kDoorBelow = 20;             // below the middle of the screen
 constexpr float kZoneX = 240, kZoneY = 125, kZoneW = 110, kZoneH = 100;  // where the nail can go in
 constexpr float kWreathW = 87, kWreathH = 83, kWreathRight = 150;        // right of the door
 constexpr float kNailW = 28, kNailH = 59;
-constexpr float kNailTurn = -90;     // lying on its side, head to the right
-constexpr float kNailOutside = 10;   // its centre this far beyond the left edge: the head sticks out
+constexpr float kNailTurn = -90;    // lying on its side, head to the right
+constexpr float kNailOutside = 10;  // its centre this far beyond the left edge: the head sticks out
 constexpr float kHeadW = 16, kHeadH = 17;
 constexpr float kHeadAlong = 23.75f;     // the drawn head's middle, from the nail's middle along its length
 constexpr float kHangBelowHead = 31.5f;  // the wreath's top edge 10 units above the head
@@ -33,8 +33,8 @@ class Question13 : public QuestionScene {
     wreath_ = eng::newImage(view, "Wreath.png", kWreathW, kWreathH, {.x = door_->x + kWreathRight, .y = door_->y});
     wreath_->ext<HomeState>() = {.originalX = wreath_->x, .originalY = wreath_->y};
     // Picked up, the wreath comes to the front.
-    drag(wreath_, {.onGrab = [this] { wreath_->toFront(); },
-                   .onDrop = [this](eng::DisplayObject&) { onWreathDropped(); }});
+    drag(wreath_,
+         {.onGrab = [this] { wreath_->toFront(); }, .onDrop = [this](eng::DisplayObject&) { onWreathDropped(); }});
 
     nail_ = eng::newImage(view, "WreathNail.png", kNailW, kNailH);
     nail_->rotation = kNailTurn;
@@ -65,8 +65,7 @@ class Question13 : public QuestionScene {
       driveIn(view->contentToLocal(head));
     } else if (inside(door_->contentBounds(), head)) {
       const float foot = door_->y + kDoorH / 2 - kNailW / 2;  // lying on its side, on the doorstep
-      if (nail_->y < foot)
-        eng::transitionTo(nail_, {.time = kFallMs, .easing = eng::Easing::OutBounce, .y = foot});
+      if (nail_->y < foot) eng::transitionTo(nail_, {.time = kFallMs, .easing = eng::Easing::OutBounce, .y = foot});
     }
   }
 

@@ -55,7 +55,8 @@ class Question14 : public QuestionScene {
     }
 
     // With the last life gone the elves stand still under the continue offer.
-    movingPart = eng::performWithDelay(kMoveMs, [this] { moveOn(); }, eng::kForever);
+    movingPart = eng::performWithDelay(
+        kMoveMs, [this] { moveOn(); }, eng::kForever);
     finishFrame();
   }
 

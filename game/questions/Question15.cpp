@@ -20,7 +20,8 @@ const physics::BodyDef kWall{.type = physics::BodyType::Static, .friction = 0.5f
 constexpr float kPresentSize = 70;
 constexpr float kPresentY = 100;
 constexpr int kMaxTurn = 30;  // each starts turned by up to this many degrees either way
-const physics::BodyDef kPresentBody{.type = physics::BodyType::Dynamic, .density = 0.9f, .friction = 0.3f, .bounce = 0.3f};
+const physics::BodyDef kPresentBody{
+    .type = physics::BodyType::Dynamic, .density = 0.9f, .friction = 0.3f, .bounce = 0.3f};
 
 struct Present {
   const char* image;
@@ -56,14 +57,14 @@ class Question15 : public QuestionScene {
                        .titleSize = questionTextSize}) {
     physics::start(0, kGravity);
 
-    addWall(WIDTH / 2, -kWallThickness / 2, 2 * WIDTH, kWallThickness);            // ceiling
-    addWall(WIDTH + kSideThickness / 2, HEIGHT / 2, kSideThickness, 2 * HEIGHT);   // right
-    addWall(-kSideThickness / 2, HEIGHT / 2, kSideThickness, 2 * HEIGHT);          // left
-    addWall(WIDTH / 2, HEIGHT + kWallThickness / 2, 2 * WIDTH, kWallThickness);    // floor
+    addWall(WIDTH / 2, -kWallThickness / 2, 2 * WIDTH, kWallThickness);           // ceiling
+    addWall(WIDTH + kSideThickness / 2, HEIGHT / 2, kSideThickness, 2 * HEIGHT);  // right
+    addWall(-kSideThickness / 2, HEIGHT / 2, kSideThickness, 2 * HEIGHT);         // left
+    addWall(WIDTH / 2, HEIGHT + kWallThickness / 2, 2 * WIDTH, kWallThickness);   // floor
 
     for (size_t i = 0; i < kPresents.size(); ++i) {
-      eng::Image* present = eng::newImage(view, kPresents[i].image, kPresentSize, kPresentSize,
-                                          {.x = kPresents[i].x, .y = kPresentY});
+      eng::Image* present =
+          eng::newImage(view, kPresents[i].image, kPresentSize, kPresentSize, {.x = kPresents[i].x, .y = kPresentY});
       present->rotation = static_cast<float>(mRand(-kMaxTurn, kMaxTurn));
       physics::addBody(present, kPresentBody);
       present->setTouchHandler([this, i](const eng::Touch& t) {

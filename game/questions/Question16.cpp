@@ -8,7 +8,7 @@
 namespace {
 
 constexpr float kMugW = 196, kMugH = 160;
-constexpr float kMugY = 175;  // HEIGHT / 2 + 15
+constexpr float kMugY = 175;           // HEIGHT / 2 + 15
 constexpr float kButtonOffsetX = -20;  // the button's centre from the mug's
 constexpr float kButtonWidthScale = 0.7f;
 constexpr float kSteamW = 142, kSteamH = 156;
@@ -29,13 +29,14 @@ class Question16 : public QuestionScene {
     eng::onTap(button_, [this] { onHeat(); });
 
     // The label takes no touches of its own: a touch on it reaches the button.
-    label_ = eng::newText(view, {.text = "Heat", .x = button_->x, .y = button_->y, .font = TEXT, .fontSize = 48,
-                                 .align = eng::Align::Center});
+    label_ = eng::newText(
+        view,
+        {.text = "Heat", .x = button_->x, .y = button_->y, .font = TEXT, .fontSize = 48, .align = eng::Align::Center});
     label_->xScale = label_->yScale = 0.5f;
     label_->setFillColor(255, 255, 255);
 
-    steam_ = eng::newImage(view, "MugHeat.png", kSteamW, kSteamH,
-                           {.x = mugX + kSteamOffsetX, .y = kMugY + kSteamOffsetY});
+    steam_ =
+        eng::newImage(view, "MugHeat.png", kSteamW, kSteamH, {.x = mugX + kSteamOffsetX, .y = kMugY + kSteamOffsetY});
     steam_->alpha = 0;
 
     mug_ = eng::newImage(view, "Mug.png", kMugW, kMugH, {.x = mugX, .y = kMugY});

@@ -20,8 +20,8 @@ class Question17 : public QuestionScene {
 
     // Up arrow, count, down arrow, from back to front.
     addCounterButton({.x = kControlsX, .y = 90, .rotation = 0, .step = +1}, count_, countText_);
-    countText_ = eng::newText(view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 100,
-                                     .align = eng::Align::Center});
+    countText_ = eng::newText(
+        view, {.text = "0", .x = kControlsX, .y = 150, .font = TEXT, .fontSize = 100, .align = eng::Align::Center});
     countText_->xScale = countText_->yScale = 0.5f;
     countText_->setFillColor(0, 200, 0);
     addCounterButton({.x = kControlsX, .y = 210, .rotation = 180, .step = -1}, count_, countText_);

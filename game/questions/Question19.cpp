@@ -19,10 +19,18 @@ struct Cookie {
 };
 // R stands high enough that its lower right stays clear of the HUD's answer button.
 constexpr std::array<Cookie, 13> kCookies = {{
-    {'A', "GingerbreadA.png", 70, 90},   {'B', "GingerbreadB.png", 390, 150}, {'C', "GingerbreadC.png", 279, 150},
-    {'D', "GingerbreadD.png", 96, 160},  {'E', "GingerbreadE.png", 175, 179}, {'G', "GingerbreadG.png", 400, 78},
-    {'I', "GingerbreadI.png", 50, 212},  {'N', "GingerbreadN.png", 330, 96},  {'P', "GingerbreadP.png", 145, 93},
-    {'R', "GingerbreadR.png", 420, 209}, {'S', "GingerbreadS.png", 340, 219}, {'T', "GingerbreadT.png", 230, 85},
+    {'A', "GingerbreadA.png", 70, 90},
+    {'B', "GingerbreadB.png", 390, 150},
+    {'C', "GingerbreadC.png", 279, 150},
+    {'D', "GingerbreadD.png", 96, 160},
+    {'E', "GingerbreadE.png", 175, 179},
+    {'G', "GingerbreadG.png", 400, 78},
+    {'I', "GingerbreadI.png", 50, 212},
+    {'N', "GingerbreadN.png", 330, 96},
+    {'P', "GingerbreadP.png", 145, 93},
+    {'R', "GingerbreadR.png", 420, 209},
+    {'S', "GingerbreadS.png", 340, 219},
+    {'T', "GingerbreadT.png", 230, 85},
     {'U', "GingerbreadU.png", 246, 211},
 }};
 

@@ -13,10 +13,8 @@ constexpr int kBlinkMs = 1000;
 class Question2 : public QuestionScene {
  public:
   Question2()
-      : QuestionScene({.number = 2,
-                       .title = "Look at the lights. Now turn them off!",
-                       .titleWidth = 400,
-                       .titleSize = 20}) {
+      : QuestionScene(
+            {.number = 2, .title = "Look at the lights. Now turn them off!", .titleWidth = 400, .titleSize = 20}) {
     const float treeX = WIDTH / 2, treeY = HEIGHT / 2 + 15;
 
     lightSwitch_ = eng::newImage(view, "LightSwitch.png", 39, 57, {.x = treeX, .y = treeY});
@@ -31,7 +29,8 @@ class Question2 : public QuestionScene {
     litTree_ = eng::newImage(view, "ChristmasTreeOn.png", kTreeW, kTreeH, {.x = treeX, .y = treeY});
     litTree_->alpha = 0;
 
-    eng::performWithDelay(kBlinkMs, [this] { blink(); }, eng::kForever);
+    eng::performWithDelay(
+        kBlinkMs, [this] { blink(); }, eng::kForever);
     followTree_ = eng::onEnterFrame([this] {
       litTree_->x = darkTree_->x;
       litTree_->y = darkTree_->y;

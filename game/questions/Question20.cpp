@@ -32,39 +32,56 @@ class Question20 : public QuestionScene {
  public:
   Question20() : QuestionScene({.number = 20, .title = "Bake the cookie at 425 degrees!", .titleWidth = 360}) {
     // Lies unseen on the title's first word, and still takes touches.
-    word_ = eng::newText(view, {.text = "Bake", .x = title->x + kWordOffsetX, .y = title->y, .font = title->font(),
-                                .fontSize = title->fontSize(), .align = eng::Align::Center});
+    word_ = eng::newText(view, {.text = "Bake",
+                                .x = title->x + kWordOffsetX,
+                                .y = title->y,
+                                .font = title->font(),
+                                .fontSize = title->fontSize(),
+                                .align = eng::Align::Center});
     word_->setFillColor(kTitleRed);
     word_->alpha = 0;
     word_->isHitTestable = true;
     eng::onTap(word_, [this] { onWord(); });
 
-    eng::Text* caption = eng::newText(view, {.text = " Oven Mode", .x = WIDTH / 2 - 160, .y = HEIGHT / 2 - 40,
-                                             .font = TEXT, .fontSize = 20, .align = eng::Align::Center});
+    eng::Text* caption = eng::newText(view, {.text = " Oven Mode",
+                                             .x = WIDTH / 2 - 160,
+                                             .y = HEIGHT / 2 - 40,
+                                             .font = TEXT,
+                                             .fontSize = 20,
+                                             .align = eng::Align::Center});
     caption->setFillColor(kTitleRed);
-    mode_ = eng::newText(view, {.text = "BROIL", .x = caption->x, .y = caption->y + 30, .font = TEXT, .fontSize = 32,
+    mode_ = eng::newText(view, {.text = "BROIL",
+                                .x = caption->x,
+                                .y = caption->y + 30,
+                                .font = TEXT,
+                                .fontSize = 32,
                                 .align = eng::Align::Center});
     mode_->setFillColor(0, 200, 0);
 
     eng::newImage(view, "GingerbreadMan.png", 153, 187.85f, {.x = WIDTH / 2, .y = HEIGHT / 2});
 
     addTemperatureButton(kTemperatureButtons[0]);
-    temperatureText_ = eng::newText(view, {.text = std::to_string(temperature_), .x = kControlsX, .y = 140,
-                                           .font = TEXT, .fontSize = 80, .align = eng::Align::Center});
+    temperatureText_ = eng::newText(view, {.text = std::to_string(temperature_),
+                                           .x = kControlsX,
+                                           .y = 140,
+                                           .font = TEXT,
+                                           .fontSize = 80,
+                                           .align = eng::Align::Center});
     temperatureText_->xScale = temperatureText_->yScale = 0.5f;
     temperatureText_->setFillColor(0, 200, 0);
     addTemperatureButton(kTemperatureButtons[1]);
 
-    bake_ = addActionButton(kControlsX, kBakeY, "Bake", 20, [this] { onBake(); }, 0.8f);
+    bake_ = addActionButton(
+        kControlsX, kBakeY, "Bake", 20, [this] { onBake(); }, 0.8f);
 
     finishFrame();
   }
 
  private:
   void addTemperatureButton(const TemperatureButton& spec) {
-    addCounterButton({.x = kControlsX, .y = spec.y, .rotation = spec.rotation, .step = spec.step, .xScale = 0.8f,
-                      .yScale = 0.8f},
-                     temperature_, temperatureText_);
+    addCounterButton(
+        {.x = kControlsX, .y = spec.y, .rotation = spec.rotation, .step = spec.step, .xScale = 0.8f, .yScale = 0.8f},
+        temperature_, temperatureText_);
   }
 
   // The first touch switches the oven at once; the word's flight only shows it.

@@ -123,7 +123,8 @@ class Question21 : public QuestionScene {
 
   // The whole string blinks, off first, and ends lit.
   void startFinale() {
-    eng::performWithDelay(kBlinkMs, [this] { switchAll(); }, kBlinks);
+    eng::performWithDelay(
+        kBlinkMs, [this] { switchAll(); }, kBlinks);
     goNextAfter(kFinaleMs);
   }
 

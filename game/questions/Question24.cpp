@@ -50,7 +50,8 @@ class Question24 : public QuestionScene {
     title->toFront();  // over the snowflake; it takes no touches, so they reach the flake beneath
 
     // The last life going: the countdown stops under the continue offer.
-    movingPart = eng::performWithDelay(1000, [this] { onSecond(); }, kSeconds);
+    movingPart = eng::performWithDelay(
+        1000, [this] { onSecond(); }, kSeconds);
     finishFrame();
   }
 

@@ -52,13 +52,18 @@ class Question26 : public QuestionScene {
       hats_[i]->rotation = 180;
     }
 
-    count_ = eng::newText(view, {.text = "0", .x = kCountX, .y = kCountY, .font = TEXT, .fontSize = 45,
-                                 .align = eng::Align::Center});
+    count_ = eng::newText(
+        view, {.text = "0", .x = kCountX, .y = kCountY, .font = TEXT, .fontSize = 45, .align = eng::Align::Center});
     count_->setFillColor(0, 200, 0);
     // No floor: the count may go below zero.
     for (const CounterButton& b : kCounterButtons) {
-      addCounterButton({.x = kCountX + b.dx, .y = kCountY, .rotation = b.rotation, .step = b.step,
-                        .xScale = kCounterWidthScale, .width = kCounterW, .height = kCounterH},
+      addCounterButton({.x = kCountX + b.dx,
+                        .y = kCountY,
+                        .rotation = b.rotation,
+                        .step = b.step,
+                        .xScale = kCounterWidthScale,
+                        .width = kCounterW,
+                        .height = kCounterH},
                        counted_, count_, /*floorAtZero=*/false);
     }
 

@@ -26,10 +26,17 @@ struct Place {
 // Reading order: the first row from left to right, then the second, shifted right by half a step; the last place
 // of all a little nearer, so that a card there stays clear of the HUD's answer button.
 constexpr std::array<Place, kCards> kStart = {{
-    {"Rudolph", 50, 120}, {"Donner", 144, 120}, {"Prancer", 238, 120}, {"Blitzen", 332, 120}, {"Dasher", 426, 120},
-    {"Comet", 97, 235}, {"Vixen", 191, 235}, {"Dancer", 285, 235}, {"Cupid", 376, 235},
+    {"Rudolph", 50, 120},
+    {"Donner", 144, 120},
+    {"Prancer", 238, 120},
+    {"Blitzen", 332, 120},
+    {"Dasher", 426, 120},
+    {"Comet", 97, 235},
+    {"Vixen", 191, 235},
+    {"Dancer", 285, 235},
+    {"Cupid", 376, 235},
 }};
-constexpr std::array<const char*, kCards> kAlphabetical = {"Blitzen", "Comet",  "Cupid",   "Dancer", "Dasher",
+constexpr std::array<const char*, kCards> kAlphabetical = {"Blitzen", "Comet",   "Cupid",   "Dancer", "Dasher",
                                                            "Donner",  "Prancer", "Rudolph", "Vixen"};
 
 bool isRudolph(std::string name) {
@@ -70,8 +77,9 @@ class Question27 : public QuestionScene {
     Card card{.group = eng::newGroup(view), .name = kStart[i].name, .slot = i};
     card.deer = eng::newImage(card.group, isRudolph(card.name) ? "Reindeer_rudolph.png" : "Reindeer_generic.png",
                               kDeerW, kDeerH);
-    eng::Text* name = eng::newText(card.group, {.text = card.name, .y = kDeerH / 2 + kNameGap, .font = TEXT,
-                                                .fontSize = 14, .align = eng::Align::Center});
+    eng::Text* name = eng::newText(
+        card.group,
+        {.text = card.name, .y = kDeerH / 2 + kNameGap, .font = TEXT, .fontSize = 14, .align = eng::Align::Center});
     name->setFillColor(kNameColour);
     const float top = -kDeerH / 2, bottom = name->y + name->height() / 2;
     const float middle = (top + bottom) / 2;

@@ -46,8 +46,12 @@ class Question28 : public QuestionScene {
 
     // Numbered from the bottom of the stack: the last one lies on top and is the first picked up.
     for (eng::Text*& word : words_) {
-      word = eng::newText(view, {.text = kWord, .x = title->x - kWordLeftOfCentre, .y = title->y, .font = TEXT,
-                                 .fontSize = title->fontSize(), .align = eng::Align::Center});
+      word = eng::newText(view, {.text = kWord,
+                                 .x = title->x - kWordLeftOfCentre,
+                                 .y = title->y,
+                                 .font = TEXT,
+                                 .fontSize = title->fontSize(),
+                                 .align = eng::Align::Center});
       word->setFillColor(220, 0, 0);
       word->alpha = 0;
       word->isHitTestable = true;

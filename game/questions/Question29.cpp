@@ -14,8 +14,8 @@ constexpr float kStarSpot = 40;
 class Question29 : public QuestionScene {
  public:
   Question29() : QuestionScene({.number = 29, .title = "Admire the card and tap its fourth star!", .titleWidth = 440}) {
-    eng::Image* card = eng::newImage(view, "ChristmasCardClosed.png", kCardW, kCardH,
-                                     {.x = WIDTH / 2, .y = HEIGHT / 2});
+    eng::Image* card =
+        eng::newImage(view, "ChristmasCardClosed.png", kCardW, kCardH, {.x = WIDTH / 2, .y = HEIGHT / 2});
     eng::onTap(card, [this] { loseLives(1); });
 
     addHotSpot(card->x, card->y - kStarAboveCentre, kStarSpot, kStarSpot, [this] { onStar(); });

@@ -18,8 +18,8 @@ constexpr float kThrowDistance = 700;
 constexpr int kThrowMs = 500;
 
 // From whole to most broken.
-constexpr std::array<const char*, 4> kPresentImages = {"OrangePresent1.png", "OrangePresent2.png",
-                                                       "OrangePresent3.png", "OrangePresent4.png"};
+constexpr std::array<const char*, 4> kPresentImages = {"OrangePresent1.png", "OrangePresent2.png", "OrangePresent3.png",
+                                                       "OrangePresent4.png"};
 
 // The image that shows how battered the present is, by the hits it still needs.
 int presentImageFor(int hitsLeft) {

@@ -14,8 +14,8 @@ constexpr float kMissingSpot = 30;
 class Question30 : public QuestionScene {
  public:
   Question30() : QuestionScene({.number = 30, .title = "What changed on the card?", .titleWidth = 440}) {
-    eng::Image* card = eng::newImage(view, "ChristmasCardChanged.png", kCardW, kCardH,
-                                     {.x = WIDTH / 2, .y = HEIGHT / 2});
+    eng::Image* card =
+        eng::newImage(view, "ChristmasCardChanged.png", kCardW, kCardH, {.x = WIDTH / 2, .y = HEIGHT / 2});
 
     addMissCatcher();
     addHotSpot(card->x + kMissingDx, card->y + kMissingDy, kMissingSpot, kMissingSpot, [this] { onMissing(); });

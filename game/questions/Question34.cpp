@@ -15,7 +15,6 @@ constexpr std::array<float, 3> kSnowflakeDx = {-170, -70, 30};  // from the scre
 constexpr float kControlsX = 400;
 constexpr float kSubmitBelowCentre = 100;
 
-
 }  // namespace
 
 class Question34 : public QuestionScene {

@@ -24,8 +24,8 @@ constexpr std::array<Offset, 4> kWindows = {{{-80, 35}, {80, 35}, {-80, 77}, {80
 class Question35 : public QuestionScene {
  public:
   Question35() : QuestionScene({.number = 35, .title = "Catch the elf!", .titleWidth = 460}) {
-    house_ = eng::newImage(view, "GingerbreadHouse.png", kHouseW, kHouseH,
-                           {.x = WIDTH / 2, .y = HEIGHT / 2 + kHouseDy});
+    house_ =
+        eng::newImage(view, "GingerbreadHouse.png", kHouseW, kHouseH, {.x = WIDTH / 2, .y = HEIGHT / 2 + kHouseDy});
 
     for (const Offset& w : kWindows)
       placeInWindow(eng::newImage(view, "GingerbreadWindow.png", kWindowSize, kWindowSize), w);
@@ -43,7 +43,8 @@ class Question35 : public QuestionScene {
     window_ = mRand(0, static_cast<int>(kWindows.size()) - 1);
     placeInWindow(elf_, kWindows[static_cast<size_t>(window_)]);
     // With the last life gone the elf stays where he is under the continue offer.
-    movingPart = eng::performWithDelay(kHopMs, [this] { hop(); }, eng::kForever);
+    movingPart = eng::performWithDelay(
+        kHopMs, [this] { hop(); }, eng::kForever);
 
     finishFrame();
   }

@@ -11,10 +11,10 @@ namespace {
 constexpr float kFireplaceW = 320, kFireplaceH = 160;
 constexpr float kFireW = 179, kFireH = 101;
 constexpr float kStockingsW = 175, kStockingsH = 73;
-constexpr float kFireBelow = 29;           // the fire's centre below the fireplace's
-constexpr float kStockingsAbove = 42;      // the stockings' centre above the fireplace's
-constexpr float kSafeAbove = 110;          // let go this far above the fireplace's centre, or higher: safe
-constexpr float kLowestBelowMiddle = 80;   // they cannot be pulled lower than this below the screen's middle
+constexpr float kFireBelow = 29;          // the fire's centre below the fireplace's
+constexpr float kStockingsAbove = 42;     // the stockings' centre above the fireplace's
+constexpr float kSafeAbove = 110;         // let go this far above the fireplace's centre, or higher: safe
+constexpr float kLowestBelowMiddle = 80;  // they cannot be pulled lower than this below the screen's middle
 constexpr int kBurnMs = 10000;
 constexpr int kBurnLives = 3;
 constexpr eng::Color kCharred{90, 90, 90};
@@ -58,9 +58,7 @@ class Question36 : public QuestionScene {
   // Up and down only, the centre on the finger's height, never below the lowest point.
   bool onStockingsTouch(const eng::Touch& t) {
     switch (t.phase) {
-      case eng::Phase::Began:
-        eng::setFocus(stockings_);
-        break;
+      case eng::Phase::Began: eng::setFocus(stockings_); break;
       case eng::Phase::Moved:
         if (eng::focus() == stockings_) {
           stockings_->y = std::min(t.y, HEIGHT / 2 + kLowestBelowMiddle);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kTreeW = 197, kTreeH = 204;
 constexpr float kSnowW = 189, kSnowH = 112;
-constexpr float kSnowAbove = 55;  // the snow's centre above the tree's
+constexpr float kSnowAbove = 55;        // the snow's centre above the tree's
 constexpr float kSnowFallsBelow = 100;  // the snow ends this far below the bottom of the visible area
 constexpr int kSnowFallMs = 800;
 constexpr int kNextSceneDelayMs = 2000;

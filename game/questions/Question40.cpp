@@ -35,7 +35,8 @@ class Question40 : public QuestionScene {
     eng::newImage(view, "Snowglobe.png", kGlobeW, kGlobeH, {.x = WIDTH / 2, .y = HEIGHT / 2 + 20});
 
     flights_.reserve(kThrows);
-    thrower_ = eng::performWithDelay(kThrowEveryMs, [this] { throwSnowball(); }, kThrows);
+    thrower_ = eng::performWithDelay(
+        kThrowEveryMs, [this] { throwSnowball(); }, kThrows);
     success_ = eng::performWithDelay(kSceneMs, [this] { goNext(); });
     finishFrame();
   }

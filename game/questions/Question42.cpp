@@ -7,7 +7,7 @@ namespace {
 
 constexpr float kCartonW = 107, kCartonH = 214;
 constexpr float kCartonX = 240, kCartonY = 180;  // WIDTH / 2, HEIGHT / 2 + 20
-constexpr float kWordRightOfCentre = 40;          // on the start of the title's last word
+constexpr float kWordRightOfCentre = 40;         // on the start of the title's last word
 constexpr float kArrowSize = 50;
 constexpr float kArrowX = 400, kArrowY = 160;  // WIDTH / 2 + 160, HEIGHT / 2
 
@@ -26,8 +26,12 @@ class Question42 : public QuestionScene {
     changed_->alpha = 0;
 
     // Lies unseen on the title's own letters, and still takes touches.
-    word_ = eng::newText(view, {.text = "egg", .x = title->x + kWordRightOfCentre, .y = title->y,
-                                .font = title->font(), .fontSize = title->fontSize(), .align = eng::Align::Center});
+    word_ = eng::newText(view, {.text = "egg",
+                                .x = title->x + kWordRightOfCentre,
+                                .y = title->y,
+                                .font = title->font(),
+                                .fontSize = title->fontSize(),
+                                .align = eng::Align::Center});
     word_->setFillColor(title->fillColor());
     word_->alpha = 0;
     word_->isHitTestable = true;

@@ -21,8 +21,7 @@ constexpr std::array<float, 2> kRowOffsets = {8, 8 + 54};
 
 class Question44 : public QuestionScene {
  public:
-  Question44()
-      : QuestionScene({.number = 44, .title = "Turn off all the lights in the cabin!", .titleWidth = 460}) {
+  Question44() : QuestionScene({.number = 44, .title = "Turn off all the lights in the cabin!", .titleWidth = 460}) {
     eng::Image* cabin = eng::newImage(view, "LogCabin_house.png", kCabinW, kCabinH, {.x = kCabinX, .y = kCabinY});
 
     size_t n = 0;

@@ -25,11 +25,13 @@ class Question5 : public QuestionScene {
     calendar_ = eng::newImage(view, "Calendar.png", 241, 207, {.x = WIDTH / 2, .y = HEIGHT / 2});
 
     eng::Text* day = eng::newText(
-        view, {.text = std::to_string(k), .x = kDayX, .y = kDayY, .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
+        view,
+        {.text = std::to_string(k), .x = kDayX, .y = kDayY, .font = TEXT, .fontSize = 28, .align = eng::Align::Center});
     day->setFillColor(0, 200, 0);
 
     addMissCatcher();
-    addHotSpot(kChristmasX[static_cast<size_t>(k - 1)], kChristmasRowY, kSpotSize, kSpotSize, [this] { onChristmas(); });
+    addHotSpot(kChristmasX[static_cast<size_t>(k - 1)], kChristmasRowY, kSpotSize, kSpotSize,
+               [this] { onChristmas(); });
 
     finishFrame();
   }

@@ -7,8 +7,8 @@ namespace {
 
 constexpr float kSleighW = 175, kSleighH = 118;
 constexpr float kRestRightOfCentre = 140;
-constexpr float kLaunchX = 20;              // a release with the centre at or left of this launches
-constexpr float kFlightBeyondRight = 350;   // twice the sleigh's width beyond the right edge
+constexpr float kLaunchX = 20;             // a release with the centre at or left of this launches
+constexpr float kFlightBeyondRight = 350;  // twice the sleigh's width beyond the right edge
 constexpr int kFlightMs = 2000;
 constexpr int kNextSceneDelayMs = 2400;
 constexpr int kSlideBackMs = 100;

@@ -32,8 +32,8 @@ class Question7 : public QuestionScene {
     stocking_->xScale = stocking_->yScale = kStockingScale;
 
     for (const Offset& at : kCoal) {
-      eng::Image* coal = eng::newImage(view, "Coal.png", kCoalW, kCoalH,
-                                       {.x = stocking_->x + at.dx, .y = stocking_->y + at.dy});
+      eng::Image* coal =
+          eng::newImage(view, "Coal.png", kCoalW, kCoalH, {.x = stocking_->x + at.dx, .y = stocking_->y + at.dy});
       coal->ext<HomeState>() = {.originalX = coal->x, .originalY = coal->y};
       addDraggable(coal, [this](eng::Image& piece) { onCoalDropped(piece); });
     }

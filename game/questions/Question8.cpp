@@ -42,9 +42,7 @@ class Question8 : public QuestionScene {
  private:
   bool rub(const eng::Touch& t) {
     switch (t.phase) {
-      case eng::Phase::Began:
-        eng::setFocus(angel_);
-        break;
+      case eng::Phase::Began: eng::setFocus(angel_); break;
       case eng::Phase::Moved:
         probe_->x = t.x;
         probe_->y = t.y;

@@ -34,8 +34,8 @@ class Question9 : public QuestionScene {
  public:
   Question9() : QuestionScene({.number = 9, .title = "Stop the stars from flashing!", .titleWidth = 360}) {
     const StarPlace& hiding = kStars[static_cast<size_t>(mRand(1, 10) - 1)];
-    button_ = eng::newImage(view, "RedCircle.png", kButtonSize, kButtonSize,
-                            {.x = WIDTH / 2 + hiding.dx, .y = hiding.y});
+    button_ =
+        eng::newImage(view, "RedCircle.png", kButtonSize, kButtonSize, {.x = WIDTH / 2 + hiding.dx, .y = hiding.y});
     eng::onTap(button_, [this] { onButton(); });
 
     for (size_t i = 0; i < kStars.size(); ++i) {
@@ -55,7 +55,8 @@ class Question9 : public QuestionScene {
         star.lit->y = star.dark->y;
       }
     });
-    flashing_ = eng::performWithDelay(kFlashStepMs, [this] { visitNextStar(); }, eng::kForever);
+    flashing_ = eng::performWithDelay(
+        kFlashStepMs, [this] { visitNextStar(); }, eng::kForever);
 
     finishFrame();
   }

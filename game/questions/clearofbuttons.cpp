@@ -36,15 +36,14 @@ bool takesTouchesNow(const eng::DisplayObject& o) {
 // The child indexes from the stage down to the object: the later in drawing order, the higher it lies.
 std::vector<int> placeInStage(const eng::DisplayObject& o) {
   std::vector<int> path;
-  for (const eng::DisplayObject* c = &o; c->parent() != nullptr; c = c->parent()) path.push_back(c->parent()->indexOf(c));
+  for (const eng::DisplayObject* c = &o; c->parent() != nullptr; c = c->parent())
+    path.push_back(c->parent()->indexOf(c));
   std::reverse(path.begin(), path.end());
   return path;
 }
 
 // Whether a touch where both lie is offered to a before b: a lies above b, or inside it.
-bool liesAbove(const eng::DisplayObject& a, const eng::DisplayObject& b) {
-  return placeInStage(b) < placeInStage(a);
-}
+bool liesAbove(const eng::DisplayObject& a, const eng::DisplayObject& b) { return placeInStage(b) < placeInStage(a); }
 
 bool overlaps(const eng::Bounds& a, const eng::Bounds& b) {
   return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;

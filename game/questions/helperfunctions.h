@@ -25,7 +25,7 @@ bool hitTestObjects(const eng::DisplayObject* a, const eng::DisplayObject* b);
 // What the toolkit keeps on an object.
 struct PopState {
   std::optional<float> originalXScale, originalYScale;  // the rest scale, taken at the first pop
-  eng::Handle popTrans;                                  // the running pop
+  eng::Handle popTrans;                                 // the running pop
 };
 // Scenes that send a dropped object back keep its start here.
 struct HomeState {

@@ -188,8 +188,8 @@ eng::Image* QuestionScene::addActionButton(float x, float y, const std::string& 
   button->yScale = yScale;
   helperfunctions::keepPiecesClearOf(button);
   eng::onTap(button, std::move(onPress));
-  eng::Text* text = eng::newText(view, {.text = label, .x = x, .y = y, .font = TEXT, .fontSize = labelSize * 2,
-                                        .align = eng::Align::Center});
+  eng::Text* text = eng::newText(
+      view, {.text = label, .x = x, .y = y, .font = TEXT, .fontSize = labelSize * 2, .align = eng::Align::Center});
   text->xScale = text->yScale = 0.5f;
   text->setFillColor(255, 255, 255);
   return button;

@@ -28,9 +28,9 @@ struct QuestionFrame {
   int number = 1;
   std::string title{};
   float titleWidth = 400;
-  int titleSize = 22;           // questionTextSize + 2; 20 where the scene says so
-  bool twoLineTitle = false;    // y = questionTitlePosition2Lines instead of questionTitlePosition
-  std::string background{};     // empty: BG_NAME
+  int titleSize = 22;         // questionTextSize + 2; 20 where the scene says so
+  bool twoLineTitle = false;  // y = questionTitlePosition2Lines instead of questionTitlePosition
+  std::string background{};   // empty: BG_NAME
   eng::Color titleColor{220, 0, 0};
 };
 
@@ -47,8 +47,8 @@ class QuestionScene : public eng::Scene {
   void finishFrame();
 
   // ---- success ----
-  void goNext();                          // change to the next scene at once
-  void goNextAfter(int ms);               // from a one-shot timer
+  void goNext();                                 // change to the next scene at once
+  void goNextAfter(int ms);                      // from a one-shot timer
   void flashAndGoNext(eng::DisplayObject* obj);  // showObjectFlash, then the next scene when the pop ends
   void popAndGoNext(eng::DisplayObject* obj);    // showPop, then the next scene when the pop ends
 

@@ -26,8 +26,7 @@ void onYes() {
   }
   // The answer comes a moment after the video has played to its end; the alert belongs to the process, so a
   // change of scene in between cannot cancel it.
-  admanager->showVideoAd(
-      [] { eng::performWithDelay(kAnswerDelayMs, showAnswer, 1, eng::Owner::process()); });
+  admanager->showVideoAd([] { eng::performWithDelay(kAnswerDelayMs, showAnswer, 1, eng::Owner::process()); });
   if (SIMULATOR) showAnswer();
 }
 

@@ -28,16 +28,23 @@ class Answers : public eng::Scene {
     // only.
     const float pageTop = backOverColumn ? backY + kBackSize / 2 + kBelowBack : minVisibleY;
     const float pageHeight = maxVisibleY - pageTop;
-    eng::ui::ScrollView* page = eng::ui::newScrollView(
-        view, {.left = WIDTH / 2 - kPageWidth / 2, .top = pageTop, .width = kPageWidth, .height = pageHeight,
-               .bottomPadding = kBottomPadding, .horizontalScrollDisabled = true});
+    eng::ui::ScrollView* page = eng::ui::newScrollView(view, {.left = WIDTH / 2 - kPageWidth / 2,
+                                                              .top = pageTop,
+                                                              .width = kPageWidth,
+                                                              .height = pageHeight,
+                                                              .bottomPadding = kBottomPadding,
+                                                              .horizontalScrollDisabled = true});
 
     // Each entry starts 20 units below the bottom edge of the one before; a long entry pushes the rest down.
     float top = backOverColumn ? kFirstTopBelowBack : kFirstTop;
     const auto& answers = answersList::answersText();  // told for this device's motions
     for (size_t n = 1; n < answers.size(); ++n) {
-      eng::Text* entry = eng::newText(page->content(), {.text = answers[n], .x = WIDTH / 2, .y = top,
-                                                        .width = kTextWidth, .font = TEXT, .fontSize = kTextSize,
+      eng::Text* entry = eng::newText(page->content(), {.text = answers[n],
+                                                        .x = WIDTH / 2,
+                                                        .y = top,
+                                                        .width = kTextWidth,
+                                                        .font = TEXT,
+                                                        .fontSize = kTextSize,
                                                         .align = eng::Align::Left});
       entry->anchorY = 0;
       entry->setFillColor(kRed);

@@ -10,4 +10,4 @@ enum class Motions { Device, Keys };
 const std::array<std::string, 46>& answersText(Motions motions);
 // The answers told for the device the game runs on: one with a motion sensor shakes and turns, others press keys.
 const std::array<std::string, 46>& answersText();
-}
+}  // namespace answersList

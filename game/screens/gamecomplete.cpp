@@ -76,8 +76,8 @@ class GameComplete : public eng::Scene {
     const int n = numberOfQuestions;
     const bool endurance = playerMode == "endurance";
 
-    eng::Text* result = screenparts::addText(view, "Time: " + std::to_string(t) + " seconds", WIDTH / 2, 0, 25,
-                                             &kGreen);
+    eng::Text* result =
+        screenparts::addText(view, "Time: " + std::to_string(t) + " seconds", WIDTH / 2, 0, 25, &kGreen);
     if (endurance) {
       result->setText("Score: " + std::to_string(n) + " questions");
       title->setText(" Game Complete");
@@ -89,8 +89,8 @@ class GameComplete : public eng::Scene {
     if (!endurance) earnRank(t);
 
     const grading::Grade grade = grading::gradeFor(t, endurance);
-    eng::Image* certificate = eng::newImage(view, grade.certificate, 111, 118,
-                                            {.x = WIDTH / 2 - 150, .y = HEIGHT / 2 + 20});
+    eng::Image* certificate =
+        eng::newImage(view, grade.certificate, 111, 118, {.x = WIDTH / 2 - 150, .y = HEIGHT / 2 + 20});
     for (int i = 0; i < 3; ++i) {
       eng::Text* line =
           screenparts::addText(view, grade.lines[i], certificate->x + 210, certificate->y - 30 + 30 * i, 20, &kRed);

@@ -37,8 +37,8 @@ class GameOver : public eng::Scene {
     screenparts::addButtonLabel(view, again);
     screenparts::addButtonLabel(view, answers);
     screenparts::addText(view, "You FAIL!", 300, 70, 36, &kRed);
-    eng::Image* certificate = eng::newImage(view, "CertificateF.png", 111, 118,
-                                            {.x = WIDTH / 2 - 120, .y = HEIGHT / 2 - 70});
+    eng::Image* certificate =
+        eng::newImage(view, "CertificateF.png", 111, 118, {.x = WIDTH / 2 - 120, .y = HEIGHT / 2 - 70});
     certificate->xScale = certificate->yScale = 0.9f;
     screenparts::addText(view, "Don't do that again.", 300, 100, 22);
 

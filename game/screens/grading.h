@@ -12,7 +12,7 @@ namespace grading {
 constexpr int kLimitS = 165, kLimitA = 225, kLimitB = 285, kLimitC = 345, kLimitD = 999;
 
 struct Grade {
-  std::string certificate;          // image file
+  std::string certificate;           // image file
   std::array<std::string, 3> lines;  // the three message lines
 };
 

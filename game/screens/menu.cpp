@@ -80,22 +80,24 @@ class Menu : public eng::Scene {
 
     eng::setDefaultFillColor(kWhite);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-      eng::newText(view, {.text = kButtons[i].label, .x = buttons[i]->x - 3, .y = buttons[i]->y, .font = TEXT,
-                          .fontSize = 21});
+      eng::newText(
+          view, {.text = kButtons[i].label, .x = buttons[i]->x - 3, .y = buttons[i]->y, .font = TEXT, .fontSize = 21});
     }
     eng::setDefaultFillColor(kDarkGrey);
 
     const float titleX = column, titleY = 70;
     for (const TitleLine& line : kTitle) {
-      eng::Text* t = eng::newText(view, {.text = line.text, .x = titleX + line.dx, .y = titleY + line.dy,
-                                         .font = TEXT, .fontSize = line.fontSize});
+      eng::Text* t = eng::newText(
+          view,
+          {.text = line.text, .x = titleX + line.dx, .y = titleY + line.dy, .font = TEXT, .fontSize = line.fontSize});
       t->xScale = t->yScale = 0.5f;
       t->setFillColor(line.color);
     }
 
     if (!eng::platform::hasMotionSensor()) {
-      eng::newText(view, {.text = "F1: controls", .x = column, .y = kControlsNoteY, .font = TEXT,
-                          .fontSize = kControlsNoteSize});
+      eng::newText(
+          view,
+          {.text = "F1: controls", .x = column, .y = kControlsNoteY, .font = TEXT, .fontSize = kControlsNoteSize});
     }
 
     eng::Image* frame = eng::newImage(view, "VideoBorder.png", 208, 323, {.x = WIDTH / 2 - 130, .y = HEIGHT / 2});

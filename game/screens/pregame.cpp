@@ -31,8 +31,8 @@ struct Mode {
 };
 const Mode kModes[] = {
     {"ModeNormal.png", "Normal", "normal", nullptr, 10, false, "", &bestTime, "seconds"},
-    {"ModeMirror.png", "Mirror", "mirror", "ModeMirror", 10, true, "Complete Normal to unlock Mirror.",
-     &bestTimeMirror, "seconds"},
+    {"ModeMirror.png", "Mirror", "mirror", "ModeMirror", 10, true, "Complete Normal to unlock Mirror.", &bestTimeMirror,
+     "seconds"},
     {"ModeSuddenDeath.png", "Sudden Death", "suddendeath", "ModeSuddenDeath", 1, false,
      "Complete Mirror to unlock Sudden Death.", &bestTimeSuddenDeath, "seconds"},
     {"ModeEndurance.png", "Endurance", "endurance", "ModeEndurance", 10, false,
@@ -82,8 +82,8 @@ class Pregame : public eng::Scene {
     eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
     background->mirroredEdges = true;
 
-    eng::Text* title = eng::newText(view, {.text = "Select a game type", .x = WIDTH / 2, .y = 100, .font = TEXT,
-                                           .fontSize = 26});
+    eng::Text* title =
+        eng::newText(view, {.text = "Select a game type", .x = WIDTH / 2, .y = 100, .font = TEXT, .fontSize = 26});
     title->setFillColor(kRed);
 
     const float rowY = HEIGHT / 2 + 25;
@@ -98,14 +98,14 @@ class Pregame : public eng::Scene {
         eng::newImage(view, "Padlock.png", kPadlockWidth, kPadlockHeight,
                       {.x = icon->x + kPadlockDx, .y = icon->y + kPadlockDy});
       }
-      eng::newText(view, {.text = mode.name, .x = icon->x, .y = rowY + kNameBelow, .font = TEXT,
-                          .fontSize = kNameSize});
+      eng::newText(view,
+                   {.text = mode.name, .x = icon->x, .y = rowY + kNameBelow, .font = TEXT, .fontSize = kNameSize});
       if (open && *mode.best > 0) {
         const std::string lines[] = {"Best: " + std::to_string(*mode.best), mode.bestUnit};
         float y = rowY + kBestBelow;
         for (const std::string& line : lines) {
-          eng::Text* best = eng::newText(view, {.text = line, .x = icon->x, .y = y, .font = TEXT,
-                                                .fontSize = kBestSize});
+          eng::Text* best =
+              eng::newText(view, {.text = line, .x = icon->x, .y = y, .font = TEXT, .fontSize = kBestSize});
           if (best->width() > kBestWidest) best->xScale = best->yScale = kBestWidest / best->width();
           y += kBestLineGap;
         }

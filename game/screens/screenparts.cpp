@@ -10,8 +10,7 @@ eng::Image* addBackground(eng::Group* parent) {
   return bg;
 }
 
-eng::Text* addText(eng::Group* parent, const std::string& text, float x, float y, float size,
-                   const eng::Color* color) {
+eng::Text* addText(eng::Group* parent, const std::string& text, float x, float y, float size, const eng::Color* color) {
   eng::Text* t = eng::newText(parent, {.text = text, .x = x, .y = y, .font = TEXT, .fontSize = size});
   if (color) t->setFillColor(*color);
   return t;
@@ -26,8 +25,9 @@ eng::Image* addButtonImage(eng::Group* parent, const Button& b, std::function<vo
 
 eng::Text* addButtonLabel(eng::Group* parent, const Button& b) {
   // Crisp small letters: made at twice the size, shown at half scale.
-  eng::Text* label = eng::newText(parent, {.text = b.label, .x = b.x, .y = b.y, .font = TEXT,
-                                           .fontSize = b.labelSize * 2, .align = eng::Align::Center});
+  eng::Text* label = eng::newText(
+      parent,
+      {.text = b.label, .x = b.x, .y = b.y, .font = TEXT, .fontSize = b.labelSize * 2, .align = eng::Align::Center});
   label->xScale = label->yScale = 0.5f;
   label->setFillColor(255, 255, 255);
   return label;

@@ -19,7 +19,7 @@ struct Button {
   const char* image;  // "ButtonRed.png" or "ButtonGreen.png" (160 x 60)
   float x, y, scale;
   const char* label;
-  float labelSize;    // display size; the label is made at twice it and shown at half scale
+  float labelSize;  // display size; the label is made at twice it and shown at half scale
 };
 // Adds the button and its white label above it; the action runs on began and the touch is consumed.
 eng::Image* addButton(eng::Group* parent, const Button& b, std::function<void()> onPress);

@@ -16,13 +16,13 @@ class SoundsScreen : public eng::Scene {
     eng::Image* background = eng::newImage(view, BG_NAME, BG_WIDTH, BG_HEIGHT, {.x = WIDTH / 2, .y = HEIGHT / 2});
     background->mirroredEdges = true;
 
-    eng::Text* title = eng::newText(view, {.text = "Sounds?", .x = WIDTH / 2 - 3, .y = 40, .font = TEXT,
-                                           .fontSize = 40});
+    eng::Text* title =
+        eng::newText(view, {.text = "Sounds?", .x = WIDTH / 2 - 3, .y = 40, .font = TEXT, .fontSize = 40});
     title->setFillColor(kRed);
 
     // Drawn in the default colour of this moment: start-up's green, since the menu has not been built yet.
-    eng::Text* subtitle = eng::newText(view, {.text = "Enjoy some catchy holiday jingles!", .font = TEXT,
-                                              .fontSize = 16});
+    eng::Text* subtitle =
+        eng::newText(view, {.text = "Enjoy some catchy holiday jingles!", .font = TEXT, .fontSize = 16});
     subtitle->x = title->x;
     subtitle->y = title->y + title->height() * title->yScale / 2 + 8;
 
@@ -31,8 +31,8 @@ class SoundsScreen : public eng::Scene {
                         {.x = yes_->x, .y = yes_->y + kButtonHeight * 1.2f});
 
     for (auto [button, label] : {std::pair{yes_, "Yes"}, std::pair{no_, "No"}}) {
-      eng::Text* text = eng::newText(view, {.text = label, .x = button->x - 3, .y = button->y, .font = TEXT,
-                                            .fontSize = 24});
+      eng::Text* text =
+          eng::newText(view, {.text = label, .x = button->x - 3, .y = button->y, .font = TEXT, .fontSize = 24});
       text->setFillColor(kWhite);
     }
 

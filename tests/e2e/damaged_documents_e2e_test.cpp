@@ -19,8 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,8 +111,8 @@ bool runGame(const fs::path& documents, const fs::path& work, int& status) {
         if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) _exit(121);
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::execl(ZORBIC_BINARY, ZORBIC_BINARY, "--headless", "--seed", "3", "--documents", documents.c_str(),
-            "--script", script.c_str(), static_cast<char*>(nullptr));
+    ::execl(ZORBIC_BINARY, ZORBIC_BINARY, "--headless", "--seed", "3", "--documents", documents.c_str(), "--script",
+            script.c_str(), static_cast<char*>(nullptr));
     _exit(122);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -27,8 +27,7 @@ using nlohmann::json;
 
 // Sound prompt "Yes", the menu's "Play!", then a mode's icon.
 std::string frontEndTo(float modeIconX) {
-  return "wait 500\ntap 240 160\nwait 500\ntap 340 160\nwait 500\ntap " + std::to_string(modeIconX) +
-         " 185\nwait 300";
+  return "wait 500\ntap 240 160\nwait 500\ntap 340 160\nwait 500\ntap " + std::to_string(modeIconX) + " 185\nwait 300";
 }
 constexpr float kNormalIcon = 75, kSuddenDeathIcon = 295, kEnduranceIcon = 405;
 
@@ -62,7 +61,7 @@ TEST(FinishedRunSaved, ALostRunKeepsItsRankAndCoinsWhenTheGameIsKilledOnTheGameO
     Harness game(docs.options(), zorbicStartup);
     game.run(frontEndTo(kSuddenDeathIcon));
     ASSERT_EQ(game.dump()["playerMode"], "suddendeath");
-    numberOfQuestions = 3;  // as if three questions were solved before this one
+    numberOfQuestions = 3;              // as if three questions were solved before this one
     game.run("tap 240 200\nwait 200");  // a tap in Question 1 takes the one life
     ASSERT_TRUE(game.dump()["continueOffer"].get<bool>());
     game.run("tap 449 31\nwait 200");  // the offer closed: the run is lost

@@ -22,8 +22,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../game/question_fixture.h"
@@ -73,9 +73,9 @@ std::string priceOn(const std::string& art) {
 // A run of one mode: how mode selection starts it, and what its end leaves in the save.
 struct Mode {
   const char* name;
-  const char* icon;        // its icon on mode selection
+  const char* icon;  // its icon on mode selection
   const char* playerMode;
-  int lives;               // at the start of the run
+  int lives;  // at the start of the run
   bool mirror;
   settings::Table opened;  // the save the run starts from: the mode keys that open it
   const char* recordKey;   // the best time (or, in Endurance, score) the game complete screen keeps
@@ -85,10 +85,22 @@ struct Mode {
 const Mode kModes[] = {
     {"Normal", "ModeNormal.png", "normal", 10, false, {}, "BestTime40", "ModeMirror"},
     {"Mirror", "ModeMirror.png", "mirror", 10, true, {{"ModeMirror", 1LL}}, "BestTimeMirror40", "ModeSuddenDeath"},
-    {"SuddenDeath", "ModeSuddenDeath.png", "suddendeath", 1, false,
-     {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}}, "BestTimeSuddenDeath40", "ModeEndurance"},
-    {"Endurance", "ModeEndurance.png", "endurance", 10, false,
-     {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}, {"ModeEndurance", 1LL}}, "BestScoreEndurance", nullptr},
+    {"SuddenDeath",
+     "ModeSuddenDeath.png",
+     "suddendeath",
+     1,
+     false,
+     {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}},
+     "BestTimeSuddenDeath40",
+     "ModeEndurance"},
+    {"Endurance",
+     "ModeEndurance.png",
+     "endurance",
+     10,
+     false,
+     {{"ModeMirror", 1LL}, {"ModeSuddenDeath", 1LL}, {"ModeEndurance", 1LL}},
+     "BestScoreEndurance",
+     nullptr},
 };
 void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
@@ -247,8 +259,9 @@ class FullRun : public testing::TestWithParam<Mode> {
     d = dump();
     if (!moved) {
       stopped_ = true;
-      ADD_FAILURE() << here << " could not be solved as a player solves it: still on " << d["scene"]
-                    << " with " << d["lives"] << " lives.\nThe screen, bottom to top:\n" << describe(d);
+      ADD_FAILURE() << here << " could not be solved as a player solves it: still on " << d["scene"] << " with "
+                    << d["lives"] << " lives.\nThe screen, bottom to top:\n"
+                    << describe(d);
       return;
     }
     if (d["lives"] != mode().lives) {
@@ -360,8 +373,8 @@ class FullRun : public testing::TestWithParam<Mode> {
 
   // The stars are dragged off the tree one by one until the red button shows under the place of one of them.
   void stopTheStarsFlashing() {
-    const std::vector<std::pair<float, float>> aside = {{40, 80},   {40, 115},  {40, 150},  {40, 185},  {40, 220},
-                                                        {440, 80},  {440, 115}, {440, 150}, {440, 185}, {440, 220}};
+    const std::vector<std::pair<float, float>> aside = {{40, 80},  {40, 115},  {40, 150},  {40, 185},  {40, 220},
+                                                        {440, 80}, {440, 115}, {440, 150}, {440, 185}, {440, 220}};
     for (size_t k = 0; k < aside.size(); ++k) {
       const json d = dump();
       const json button = see(d, "RedCircle.png");
@@ -444,7 +457,7 @@ class FullRun : public testing::TestWithParam<Mode> {
 
   void hotChocolate() {
     drag("Mug.png", shown(380), 250);  // to the scene's right, off the Heat button that lies left of its centre
-    tap("ButtonRed.png");  // the Heat button the mug hid
+    tap("ButtonRed.png");              // the Heat button the mug hid
   }
 
   void poinsettiaPoints() {
@@ -552,8 +565,8 @@ class FullRun : public testing::TestWithParam<Mode> {
       std::vector<std::string> sorted = order;
       std::sort(sorted.begin(), sorted.end());
       ASSERT_EQ(order.size(), 9u) << "nine reindeer";
-      const size_t i = static_cast<size_t>(std::mismatch(order.begin(), order.end(), sorted.begin()).first -
-                                           order.begin());
+      const size_t i =
+          static_cast<size_t>(std::mismatch(order.begin(), order.end(), sorted.begin()).first - order.begin());
       if (i == order.size()) break;
       tap(order[i]);
       tap(sorted[i]);
@@ -571,14 +584,17 @@ class FullRun : public testing::TestWithParam<Mode> {
     ASSERT_FALSE(title.is_null()) << "no title asking for string";
     for (const json& o : objectsShowing(dump(), "Ornament.png")) {
       const float x = num(o, "x"), y = num(o, "y");
-      ASSERT_TRUE(watchFor([&](const json& d) {
-        for (const json& each : objectsShowing(d, "Ornament.png"))
-          if (num(each, "x") == x) return sceneTurn(each) >= -15 && sceneTurn(each) <= -3;
-        return false;
-      }, 200)) << "the ornament at " << x << " never came upright";
+      ASSERT_TRUE(watchFor(
+          [&](const json& d) {
+            for (const json& each : objectsShowing(d, "Ornament.png"))
+              if (num(each, "x") == x) return sceneTurn(each) >= -15 && sceneTurn(each) <= -3;
+            return false;
+          },
+          200))
+          << "the ornament at " << x << " never came upright";
       tapAt(x, y);
-      game.run("down " + at(shown(sceneX(title) - 70), num(title, "y")) + "\nmove " + at(shown(200), 80) +
-               "\nmove " + at(x, 130) + "\nup " + at(x, 130));
+      game.run("down " + at(shown(sceneX(title) - 70), num(title, "y")) + "\nmove " + at(shown(200), 80) + "\nmove " +
+               at(x, 130) + "\nup " + at(x, 130));
     }
   }
 
@@ -672,8 +688,8 @@ class FullRun : public testing::TestWithParam<Mode> {
 
   // Each candle in turn is dragged off the ones hidden inside it; the smallest is tapped.
   void nestedCandles() {
-    const std::vector<std::pair<float, float>> aside = {{72, 165},  {408, 165}, {240, 82},  {240, 238},
-                                                        {120, 82},  {360, 82},  {120, 238}, {360, 238}};
+    const std::vector<std::pair<float, float>> aside = {{72, 165}, {408, 165}, {240, 82},  {240, 238},
+                                                        {120, 82}, {360, 82},  {120, 238}, {360, 238}};
     const json big = see("Candle.png");
     for (const auto& [x, y] : aside) {
       game.run("drag " + at(big) + " " + at(x, y));
@@ -710,7 +726,8 @@ class FullRun : public testing::TestWithParam<Mode> {
     tapAt(num(deer, "x"), num(deer, "y") + 65);  // the nose
     game.run("wait 300");
     const json rudolph = see("Reindeer_rudolph.png");
-    for (const json& carrot : objectsShowing(dump(), "Carrot.png")) dragObject(carrot, num(rudolph, "x"), num(rudolph, "y"));
+    for (const json& carrot : objectsShowing(dump(), "Carrot.png"))
+      dragObject(carrot, num(rudolph, "x"), num(rudolph, "y"));
   }
 
   // ---------------- helpers of the questions ----------------
@@ -731,7 +748,7 @@ class FullRun : public testing::TestWithParam<Mode> {
 
   struct MittenPlace {
     float x, y;  // in the scene
-    bool left;  // as the picture of the mitten shows it
+    bool left;   // as the picture of the mitten shows it
   };
   static constexpr MittenPlace kMittens[] = {
       {60, 110, true},  {152, 110, false}, {244, 110, false}, {336, 110, true},  {428, 110, false},
@@ -750,7 +767,8 @@ class FullRun : public testing::TestWithParam<Mode> {
     const auto covers = [&](const json& o, float px, float py) {
       if (str(o["image"]).rfind("Present", 0) != 0) return inside(boxOf(o), px, py);
       const float a = turn(o), dx = px - num(o, "x"), dy = py - num(o, "y");
-      return std::abs(dx * std::cos(a) + dy * std::sin(a)) <= 35 && std::abs(-dx * std::sin(a) + dy * std::cos(a)) <= 35;
+      return std::abs(dx * std::cos(a) + dy * std::sin(a)) <= 35 &&
+             std::abs(-dx * std::sin(a) + dy * std::cos(a)) <= 35;
     };
     const json& me = objects[self];
     for (float v = 0; v <= 28; v = v > 0 ? -v : 4 - v)

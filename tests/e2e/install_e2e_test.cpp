@@ -41,8 +41,8 @@ Played playToTheMenu(const fs::path& program, const fs::path& folder) {
   std::ofstream(script) << "wait 500\ntap 237 160\nwait 500\ndump\nscreenshot " << shot.string() << "\nexit\n";
   Played p;
   p.run = runShell("env -u ZORBIC_ASSETS -u ZORBIC_CONFIG SDL_AUDIODRIVER=dummy " + inQuotes(program) +
-                    " --headless --seed 3 --documents " + inQuotes(docs) + " --script " + inQuotes(script),
-                folder / "game");
+                       " --headless --seed 3 --documents " + inQuotes(docs) + " --script " + inQuotes(script),
+                   folder / "game");
   p.dump = json::parse(p.run.out.substr(0, p.run.out.find('\n')), nullptr, false);
   if (fs::exists(shot)) p.shot = readWhole(shot);
   return p;
@@ -52,9 +52,9 @@ TEST(Install, TheInstalledTreeIsADebianGameThatPlaysWhereverItIsUnpacked) {
   testsupport::TempFolder folder{"zorbic-install"};
   ASSERT_FALSE(inside(ZORBIC_BUILD_TREE, folder.path())) << "the temporary folder must lie outside the build tree";
   const fs::path destdir = folder / "destdir";
-  const testsupport::ShellRun install = runShell("DESTDIR=" + inQuotes(destdir) + " " + inQuotes(ZORBIC_CMAKE) + " --install " +
-                                  inQuotes(ZORBIC_BUILD_TREE),
-                              folder / "install");
+  const testsupport::ShellRun install = runShell(
+      "DESTDIR=" + inQuotes(destdir) + " " + inQuotes(ZORBIC_CMAKE) + " --install " + inQuotes(ZORBIC_BUILD_TREE),
+      folder / "install");
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
   // DESTDIR, then the prefix the build was configured with.
@@ -93,9 +93,9 @@ TEST(Install, TheInstalledTreeIsADebianGameThatPlaysWhereverItIsUnpacked) {
     const fs::path entry = prefix / "share/applications" / (id + ".desktop");
     const testsupport::ShellRun desktop = runShell("desktop-file-validate " + inQuotes(entry), folder / "desktop");
     EXPECT_EQ(desktop.status, 0) << desktop.out << desktop.err;
-    const testsupport::ShellRun metainfo = runShell("appstreamcli validate --no-net --pedantic " +
-                                     inQuotes(prefix / "share/metainfo" / (id + ".metainfo.xml")),
-                                 folder / "metainfo");
+    const testsupport::ShellRun metainfo = runShell(
+        "appstreamcli validate --no-net --pedantic " + inQuotes(prefix / "share/metainfo" / (id + ".metainfo.xml")),
+        folder / "metainfo");
     EXPECT_EQ(metainfo.status, 0) << metainfo.out << metainfo.err;
     const std::string text = readWhole(entry);
     EXPECT_NE(text.find("\nExec=" + (fs::path(ZORBIC_INSTALL_PREFIX) / "games/zorbic").string() + "\n"),

@@ -38,7 +38,7 @@ GameRun runWithout(const char* library) {
   if (library != nullptr) fs::create_symlink(ZORBIC_STAND_IN_LIBRARY, libs / library);
   const fs::path shot = folder / "shot.png";
   std::ofstream(script) << "wait 500\ntap 237 160\nwait 500\ndump\nscreenshot " << shot.string() << "\nscreenshot "
-                         << shot.string() << "\nexit\n";
+                        << shot.string() << "\nexit\n";
   const std::string command = "LD_LIBRARY_PATH='" + libs.string() + "'${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} " +
                               "SDL_AUDIODRIVER=dummy '" ZORBIC_BINARY "' --headless --seed 3 --documents '" +
                               docs.string() + "' --script '" + script.string() + "'";

@@ -52,10 +52,12 @@ TEST(PausedWindow, ClicksOnTheVeilAndTheClickThatGivesTheFocusBackCostNoLife) {
   const std::string root = game.xdotool("search --maxdepth 0 ''");
   ASSERT_FALSE(root.empty());
   game.xdotool("windowfocus " + root.substr(0, root.find('\n')));
-  ASSERT_TRUE(testsupport::waitUntil([&] {
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] {
         const auto now = recorded();
         return !now.empty() && now.back() == "blur";
-      }, 10s))
+      },
+      10s))
       << "the window lost its focus";
 
   // Two clicks on the veil where Question 1 has only its miss catcher; then the focus back, and its click.

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -116,7 +116,8 @@ TEST_F(RecordedSession, ReplaysHeadlessToTheWindowsLastStateAndSave) {
 
   const std::vector<std::string> recorded = lines(testsupport::readWhole(recording()));
   ASSERT_GE(recorded.size(), 3u);
-  EXPECT_NE(recorded[0].find("--controls-card"), std::string::npos) << "a first launch showed the card: " << recorded[0];
+  EXPECT_NE(recorded[0].find("--controls-card"), std::string::npos)
+      << "a first launch showed the card: " << recorded[0];
   std::string windowState;
   for (const std::string& line : recorded)
     if (line.rfind(kStatePrefix, 0) == 0) windowState = line.substr(std::string(kStatePrefix).size());
@@ -141,7 +142,8 @@ TEST_F(RecordedSession, ReplaysHeadlessToTheWindowsLastStateAndSave) {
   EXPECT_EQ(r.lastDump, windowState) << "the replay's dump is the window's state at its exit";
   const std::string windowSave = testsupport::readWhole(folder_ / "docs" / "savefile2.mdk");
   EXPECT_FALSE(windowSave.empty());
-  EXPECT_EQ(testsupport::readWhole(folder_ / "replayed" / "savefile2.mdk"), windowSave) << "the same save, byte for byte";
+  EXPECT_EQ(testsupport::readWhole(folder_ / "replayed" / "savefile2.mdk"), windowSave)
+      << "the same save, byte for byte";
 }
 
 // A returning player's session starts from the save of the one before: the recording keeps a copy of the
@@ -186,10 +188,12 @@ TEST_F(RecordedSession, KilledPartWayReplaysToWhereItStopped) {
   playUntilQuestion1();
   // Taken off the screen, the game is suspended and writes its save; then it is killed, as a crash ends it.
   game_->xdotool("windowunmap %W");
-  ASSERT_TRUE(testsupport::waitUntil([&] {
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] {
         const std::vector<std::string> now = lines(testsupport::readWhole(recording()));
         return !now.empty() && now.back() == "blur";
-      }, 10s))
+      },
+      10s))
       << "the game is suspended";
   std::this_thread::sleep_for(1s);  // its save written by the documents' writer
   game_->game().kill();
@@ -203,7 +207,8 @@ TEST_F(RecordedSession, KilledPartWayReplaysToWhereItStopped) {
   // same suspension, byte for byte.
   std::ofstream(recording(), std::ios::app) << "dump\n";
   const Replay r = replay(recording(), folder_ / "replayed");
-  ASSERT_EQ(r.out.size(), 1u) << "the replay reads every line and prints the one dump: " << testing::PrintToString(r.out);
+  ASSERT_EQ(r.out.size(), 1u) << "the replay reads every line and prints the one dump: "
+                              << testing::PrintToString(r.out);
   EXPECT_EQ(testsupport::readWhole(folder_ / "replayed" / "savefile2.mdk"), testsupport::readWhole(save));
   const auto state = nlohmann::json::parse(r.lastDump);
   EXPECT_EQ(state["scene"], "Question1");

@@ -60,7 +60,8 @@ class Picture {
 
 double channelGap(uint32_t a, uint32_t b) {
   double gap = 0;
-  for (int shift : {0, 8, 16}) gap = std::max(gap, std::abs(static_cast<double>((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)));
+  for (int shift : {0, 8, 16})
+    gap = std::max(gap, std::abs(static_cast<double>((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)));
   return gap;
 }
 
@@ -135,7 +136,8 @@ TEST_P(ResizedWindow, KeepsTheVisibleAreaWithItsEdgeButtonsAndShowsTheBackdropAr
       << "the answer button is not drawn against the picture's corner";
 
   // A touch on the drawn button reaches it; one that begins in the backdrop is no touch at all.
-  const auto onButton = eng::platform::impl::touchPoint(eng::Phase::Began, static_cast<float>(px), static_cast<float>(py));
+  const auto onButton =
+      eng::platform::impl::touchPoint(eng::Phase::Began, static_cast<float>(px), static_cast<float>(py));
   ASSERT_TRUE(onButton.has_value());
   game.run("tap " + std::to_string(onButton->x) + " " + std::to_string(onButton->y) + "\nwait 100");
   const json d = game.dump();

@@ -20,8 +20,7 @@ using nlohmann::json;
 
 // Sound prompt "Yes", the menu's "Play!", then the mode's icon on mode selection.
 std::string frontEndTo(float modeIconX) {
-  return "wait 500\ntap 240 160\nwait 500\ntap 340 160\nwait 500\ntap " + std::to_string(modeIconX) +
-         " 185\nwait 300";
+  return "wait 500\ntap 240 160\nwait 500\ntap 340 160\nwait 500\ntap " + std::to_string(modeIconX) + " 185\nwait 300";
 }
 constexpr float kNormalIcon = 75, kEnduranceIcon = 405;
 
@@ -49,8 +48,7 @@ bool shows(const json& d, const std::string& what) {
 // A documents folder holding a save, as a player who has finished Sudden Death has it.
 class SaveFolder {
  public:
-  explicit SaveFolder(const settings::Table& save)
-      : dir_("zorbic-run-end") {
+  explicit SaveFolder(const settings::Table& save) : dir_("zorbic-run-end") {
     std::ofstream(dir_ / settings::kSaveFile) << settings::encode(save);
   }
   std::string path() const { return dir_.string(); }

@@ -55,7 +55,11 @@ TEST_F(GameOnItsOwnXServer, F11TwiceWithoutAWindowManagerGivesBackTheWindowAsItW
   ASSERT_GT(before.w, 0);
   ASSERT_NE(before, (Geometry{0, 0, 1280, 800}));
   game_->key("F11");
-  EXPECT_TRUE(waitUntil([&] { return game_->geometry() == Geometry{0, 0, 1280, 800}; }, 5s))
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return game_->geometry() == Geometry{0, 0, 1280, 800};
+      },
+      5s))
       << "full screen covers the display; the window is " << game_->geometry();
   game_->key("F11");
   EXPECT_TRUE(waitUntil([&] { return game_->geometry() == before; }, 5s))

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "eng.h"
 #include "display/fonts.h"
+#include "eng.h"
 #include "internal.h"
 #include "support/tempfolder.h"
 
@@ -343,8 +343,8 @@ TEST_F(DisplayTest, TheImageHookSeesEveryNewImageOnly) {
 
 TEST_F(DisplayTest, TextsWrapToTheirWidthAndGrowDownward) {
   const std::string title = "Tap the present that is not like the others before the snow melts away";
-  Text* wrapped = newText(nullptr, {.text = title, .x = 240, .y = 35, .width = 200, .fontSize = 22,
-                                    .align = Align::Center});
+  Text* wrapped =
+      newText(nullptr, {.text = title, .x = 240, .y = 35, .width = 200, .fontSize = 22, .align = Align::Center});
   ASSERT_GT(wrapped->lines().size(), 1u);
   EXPECT_FLOAT_EQ(wrapped->width(), 200);
   EXPECT_FLOAT_EQ(wrapped->height(), wrapped->lineHeight() * static_cast<float>(wrapped->lines().size()));
@@ -369,12 +369,12 @@ TEST_F(DisplayTest, ALineMeasuresWhatItsDrawingLaysOut) {
       "Congratulations!",
       " Play!",
       "Happy Holidays from everyone at MARDOCK STUDIOS :)",
-      "AV Ty Wo To LT y. f' \"j\"",     // kerning pairs, overhanging letters
+      "AV Ty Wo To LT y. f' \"j\"",  // kerning pairs, overhanging letters
       "   blanks first",
       "blanks after   ",
       " ",
       "caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x80\xa6 \xe2\x98\x85",  // beyond ASCII
-      "\xe6\x97\xa5\xe6\x9c\xac and \xf0\x9f\x8e\x84",  // letters the font lacks
+      "\xe6\x97\xa5\xe6\x9c\xac and \xf0\x9f\x8e\x84",                                      // letters the font lacks
       "\xff\xfe bytes that are not UTF-8 \xc3",
       " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
       "\xc2\xa0\xc2\xa9\xc2\xae\xc2\xb0\xc3\x97\xc3\xa0\xc3\xa8\xc3\xa9\xc3\xb1\xc3\xbc\xe2\x80\x94"
@@ -400,10 +400,10 @@ TEST_F(DisplayTest, ALineMeasuresWhatItsDrawingLaysOut) {
 TEST_F(DisplayTest, EveryCharacterMeasuresWhatItsDrawingLaysOut) {
   std::vector<std::string> characters;
   for (char c = ' '; c <= '~'; ++c) characters.emplace_back(1, c);
-  for (const char* c : {"\xc2\xa0", "\xc2\xa9", "\xc2\xae", "\xc2\xb0", "\xc3\x97", "\xc3\xa0", "\xc3\xa8",
-                        "\xc3\xa9", "\xc3\xb1", "\xc3\xbc", "\xe2\x80\x93", "\xe2\x80\x94", "\xe2\x80\x98",
-                        "\xe2\x80\x99", "\xe2\x80\x9c", "\xe2\x80\x9d", "\xe2\x80\xa2", "\xe2\x80\xa6",
-                        "\xe2\x84\xa2", "\xe2\x88\x9e", "\xe2\x98\x85"})
+  for (const char* c :
+       {"\xc2\xa0",     "\xc2\xa9",     "\xc2\xae",     "\xc2\xb0",     "\xc3\x97",     "\xc3\xa0",     "\xc3\xa8",
+        "\xc3\xa9",     "\xc3\xb1",     "\xc3\xbc",     "\xe2\x80\x93", "\xe2\x80\x94", "\xe2\x80\x98", "\xe2\x80\x99",
+        "\xe2\x80\x9c", "\xe2\x80\x9d", "\xe2\x80\xa2", "\xe2\x80\xa6", "\xe2\x84\xa2", "\xe2\x88\x9e", "\xe2\x98\x85"})
     characters.emplace_back(c);
   for (int pixels = 8; pixels <= 448; pixels += 8) {
     TTF_Font* drawing = detail::openFont("123Marker", pixels);
@@ -427,8 +427,8 @@ TEST_F(DisplayTest, BlanksOpeningAWrappedTextKeepTheirRoomOnItsFirstLine) {
   Text* plain = newText(nullptr, {.text = "the stocking", .width = 360, .fontSize = 22, .align = Align::Center});
   EXPECT_EQ(plain->lines(), (std::vector<std::string>{"the stocking"}));
 
-  Text* wrapped = newText(nullptr, {.text = "  Tap the present that is not like the others", .width = 150,
-                                    .fontSize = 22});
+  Text* wrapped =
+      newText(nullptr, {.text = "  Tap the present that is not like the others", .width = 150, .fontSize = 22});
   ASSERT_GT(wrapped->lines().size(), 1u);
   EXPECT_EQ(wrapped->lines()[0].rfind("  Tap", 0), 0u);
   EXPECT_NE(wrapped->lines()[1][0], ' ') << "only the first line keeps the blanks";
@@ -453,10 +453,10 @@ TEST_F(DisplayTest, TheLetterboxFitsTheContentAndShowsTheBands) {
     float scale, minX, minY;
   };
   const Case cases[] = {
-      {480, 320, 1, 0, 0},            // 3:2, exact
-      {1440, 960, 3, 0, 0},           // 3:2 at three times the density
+      {480, 320, 1, 0, 0},                // 3:2, exact
+      {1440, 960, 3, 0, 0},               // 3:2 at three times the density
       {1920, 1080, 3.375f, -44.444f, 0},  // 16:9: bands left and right
-      {1024, 768, 2.13333f, 0, -20},  // 4:3: bands above and below
+      {1024, 768, 2.13333f, 0, -20},      // 4:3: bands above and below
   };
   for (const Case& c : cases) {
     Screen s = computeScreen(c.w, c.h);
@@ -481,9 +481,9 @@ TEST_F(DisplayTest, TheScaleFactorPicksTheImageDensity) {
     const char* picked;
   };
   const Case cases[] = {
-      {1, "Calendar.png", "Calendar.png"},          {1.59f, "Calendar.png", "Calendar.png"},
-      {1.6f, "Calendar.png", "Calendar@2x.png"},    {3.19f, "Calendar.png", "Calendar@2x.png"},
-      {3.2f, "Calendar.png", "Calendar@4x.png"},    {3.375f, "clips/a.b/frame.png", "clips/a.b/frame@4x.png"},
+      {1, "Calendar.png", "Calendar.png"},       {1.59f, "Calendar.png", "Calendar.png"},
+      {1.6f, "Calendar.png", "Calendar@2x.png"}, {3.19f, "Calendar.png", "Calendar@2x.png"},
+      {3.2f, "Calendar.png", "Calendar@4x.png"}, {3.375f, "clips/a.b/frame.png", "clips/a.b/frame@4x.png"},
       {2, "NoExtension", "NoExtension@2x"},
   };
   for (const Case& c : cases) EXPECT_EQ(imageVariant(c.file, c.scale), c.picked) << c.scale;
@@ -766,8 +766,9 @@ TEST_F(ImageRenderTest, ALeftScenesPicturesAreReleasedAndThoseStillShownKeptLoad
   registerScene("pictures_leaving", [] {
     return std::make_unique<PictureScene>(std::vector<std::string>{"Leaving.png", "Shared.png", "Hidden.png"});
   });
-  registerScene("pictures_next",
-                [] { return std::make_unique<PictureScene>(std::vector<std::string>{"Shared.png", "Next.png"}); });
+  registerScene("pictures_next", [] {
+    return std::make_unique<PictureScene>(std::vector<std::string>{"Shared.png", "Next.png"});
+  });
   Image* flake = newImage(nullptr, "Flake.png", 10, 10);  // on the stage outside any scene, as the snow is
   flake->x = 20;
 
@@ -809,7 +810,7 @@ TEST_F(ImageRenderTest, ALeftScenesPicturesAreReleasedAndThoseStillShownKeptLoad
 // A picture without alpha (a background, a clip's JPEG frame) comes from the decoder three bytes a pixel and is
 // widened for the renderer: every pixel keeps its own red, green and blue, also in a row whose bytes are padded.
 TEST_F(ImageRenderTest, APictureWithoutAlphaShowsEachPixelInItsOwnColours) {
-  const std::vector<std::vector<int>> colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+  const std::vector<std::vector<int>> colours{{255, 0, 0},   {0, 255, 0},     {0, 0, 255},
                                               {10, 200, 30}, {255, 255, 255}, {1, 2, 3}};
   SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
   ASSERT_NE(rgb, nullptr);
@@ -1081,8 +1082,8 @@ TEST_F(DisplayTest, ALightTextsDarkEdgeIsTwoDevicePixelsWideAtEveryDensity) {
     int width, height;
     float fontSize, shownAt;
   };
-  const Case cases[] = {{480, 320, 20, 1},    {960, 640, 20, 1},   {960, 640, 40, 0.5f},
-                        {1440, 960, 20, 1},   {2048, 1536, 20, 1}, {2880, 1920, 40, 0.5f}};
+  const Case cases[] = {{480, 320, 20, 1},  {960, 640, 20, 1},   {960, 640, 40, 0.5f},
+                        {1440, 960, 20, 1}, {2048, 1536, 20, 1}, {2880, 1920, 40, 0.5f}};
   const Color blue{0, 0, 255}, green{0, 200, 0}, edge{59, 38, 24};
   const auto distance = [](const uint8_t* px, Color c) {
     return std::abs(px[0] - c.r) + std::abs(px[1] - c.g) + std::abs(px[2] - c.b);

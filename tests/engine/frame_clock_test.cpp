@@ -15,7 +15,7 @@ namespace {
 struct Display {
   const char* name;
   double hz;
-  double wobbleMs;  // frames come up to this much early or late
+  double wobbleMs;             // frames come up to this much early or late
   int fewestSteps, mostSteps;  // in any one frame
 };
 

@@ -81,8 +81,8 @@ TEST_F(InputTest, UnseenObjectsTakeTouchesOnlyWhenHitTestable) {
     bool hit;
   };
   const Case cases[] = {
-      {true, 1, false, true},   {true, 0.01f, false, true}, {true, 0, false, false}, {false, 1, false, false},
-      {true, 0, true, true},    {false, 1, true, true},     {false, 0, true, true},
+      {true, 1, false, true}, {true, 0.01f, false, true}, {true, 0, false, false}, {false, 1, false, false},
+      {true, 0, true, true},  {false, 1, true, true},     {false, 0, true, true},
   };
   for (const Case& c : cases) {
     detail::resetForTests();
@@ -92,8 +92,8 @@ TEST_F(InputTest, UnseenObjectsTakeTouchesOnlyWhenHitTestable) {
     r->alpha = c.alpha;
     r->isHitTestable = c.hitTestable;
     injectTouch(Phase::Began, 100, 100);
-    EXPECT_EQ(log.size(), c.hit ? 1u : 0u) << "visible " << c.visible << " alpha " << c.alpha << " hit-testable "
-                                           << c.hitTestable;
+    EXPECT_EQ(log.size(), c.hit ? 1u : 0u)
+        << "visible " << c.visible << " alpha " << c.alpha << " hit-testable " << c.hitTestable;
   }
 }
 

@@ -94,8 +94,8 @@ TEST(DeviceMotion, ATurnIsMeasuredAgainstTheDeviceWhetherOrNotThePageTurnsWithIt
       {"the page stays as it was", turning(stays), 1},
       {"the page turns half way to the other landscape", turning(turnsHalfWay), 1},
       {"the page turns by way of portrait", turning(byWayOfPortrait), 1},
-      {"the next scene begins with the phone as it is held then",
-       join(turning(turnsHalfWay), {{180, 270, true, true}}), -1},
+      {"the next scene begins with the phone as it is held then", join(turning(turnsHalfWay), {{180, 270, true, true}}),
+       -1},
       {"a scene begun upright measures against the first sideways page",
        join({{90, 0, false, true}, {0, 90, true}}, turning(turnsHalfWay)), 1},
   };

@@ -153,9 +153,11 @@ TEST_F(PhysicsTest, APolygonIsInContentUnitsAroundTheObjectsCentre) {
   Image* bell = newImage(nullptr, "Bell.png", 90, 90);
   bell->x = 240;
   bell->y = 150;
-  ASSERT_TRUE(physics::addBody(bell, {.density = 0.8f, .friction = 0.4f, .bounce = 0.1f,
-                                      .polygons = {{{-42.5f, 40.5f}, {-27.5f, -18.5f}, {-2.5f, -45.5f},
-                                                    {23.5f, -27.5f}, {41.5f, 40.5f}}}}));
+  ASSERT_TRUE(physics::addBody(
+      bell, {.density = 0.8f,
+             .friction = 0.4f,
+             .bounce = 0.1f,
+             .polygons = {{{-42.5f, 40.5f}, {-27.5f, -18.5f}, {-2.5f, -45.5f}, {23.5f, -27.5f}, {41.5f, 40.5f}}}}));
   steps(240);
   // It rests on its flat rim, 40.5 units below its centre.
   EXPECT_NEAR(bell->y, 300 - 40.5, 1);
@@ -184,9 +186,9 @@ TEST_F(PhysicsTest, AnImpulseInKilogramMetresPerSecondMovesABody) {
     float density, width, height, impulse, speed;  // speed in units per second
   };
   const Case cases[] = {
-      {1, 30, 30, 2, 60},   // 1 kg: 2 m/s
-      {2, 30, 30, 2, 30},   // 2 kg: 1 m/s
-      {1, 60, 30, 3, 45},   // 2 kg: 1.5 m/s
+      {1, 30, 30, 2, 60},  // 1 kg: 2 m/s
+      {2, 30, 30, 2, 30},  // 2 kg: 1 m/s
+      {1, 60, 30, 3, 45},  // 2 kg: 1.5 m/s
   };
   for (const Case& c : cases) {
     detail::resetForTests();

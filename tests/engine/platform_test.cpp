@@ -16,13 +16,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "base/owner_thread.h"
+#include "base/runtime_library.h"
 #include "eng.h"
 #include "internal.h"
 #include "platform/platform_internal.h"
 #include "platform/recorder.h"
-#include "base/runtime_library.h"
 #include "support/harness.h"
-#include "base/owner_thread.h"
 #include "support/tempfolder.h"
 #include "support/window_events.h"
 
@@ -200,13 +200,13 @@ TEST(Protocol, WaitStepsAtWholeMultiplesOfTheStep) {
   };
   const Case cases[] = {
       {"wait 1000", 60},
-      {"wait 16", 0},                              // less than one step
-      {"wait 16\nwait 1", 1},                      // the fraction carries over
+      {"wait 16", 0},                                      // less than one step
+      {"wait 16\nwait 1", 1},                              // the fraction carries over
       {"wait 10\nwait 10\nwait 10\nwait 10\nwait 10", 3},  // 50 ms
       {"wait 50", 3},
       {"wait 0", 0},
       {"frames 7", 7},
-      {"wait 8\nframes 2\nwait 9", 3},             // frames leave the carry alone
+      {"wait 8\nframes 2\nwait 9", 3},  // frames leave the carry alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -281,8 +281,8 @@ TEST(Protocol, GravityWheelResizeRelayoutAndBlur) {
   EXPECT_FALSE(pausedShown());
   EXPECT_TRUE(h.errors().empty());
 
-  const char* bad[] = {"gravity 1 2",     "gravity a b c", "wheel 1 2",       "wheel 1 2 x", "resize 0 10",
-                       "resize 10",       "resize 20000 10", "resize 1.5 10", "relayout 10 0", "blur now"};
+  const char* bad[] = {"gravity 1 2", "gravity a b c",   "wheel 1 2",     "wheel 1 2 x",   "resize 0 10",
+                       "resize 10",   "resize 20000 10", "resize 1.5 10", "relayout 10 0", "blur now"};
   for (const char* line : bad) h.run(line);
   ASSERT_EQ(h.errors().size(), std::size(bad));
   EXPECT_EQ(screen().pixelWidth, 2880);
@@ -296,7 +296,7 @@ TEST(Protocol, KeysStandInForDeviceMotion) {
   EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, 1);  // upside down
   h.run("key u\nframes 1");
   EXPECT_FLOAT_EQ(gProbe.lastReading.xGravity, -1);  // and back upright
-  h.run("key F11");  // no window to fill: harmless
+  h.run("key F11");                                  // no window to fill: harmless
   EXPECT_TRUE(h.errors().empty());
   h.run("key Q");
   ASSERT_EQ(h.errors().size(), 1u);
@@ -405,22 +405,42 @@ TEST(Window, TheClickThatGivesTheFocusBackIsNoTouch) {
   };
   using E = Event;
   const Case cases[] = {
-      {"pressed and let go while away", {{E::FocusLost, 100}, {E::Press, 900}, {E::Release, 980},
-                                         {E::FocusGained, 1100}}, 0},
-      {"pressed while away, let go once back", {{E::FocusLost, 100}, {E::Press, 900}, {E::FocusGained, 910},
-                                                {E::Release, 980}}, 0},
-      {"the focus first, then its press", {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 905},
-                                           {E::Release, 980}}, 0},
+      {"pressed and let go while away",
+       {{E::FocusLost, 100}, {E::Press, 900}, {E::Release, 980}, {E::FocusGained, 1100}},
+       0},
+      {"pressed while away, let go once back",
+       {{E::FocusLost, 100}, {E::Press, 900}, {E::FocusGained, 910}, {E::Release, 980}},
+       0},
+      {"the focus first, then its press",
+       {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 905}, {E::Release, 980}},
+       0},
       {"clicks on the veil long before, then the focusing click",
-       {{E::FocusLost, 100}, {E::Press, 200}, {E::Release, 280}, {E::FocusGained, 900}, {E::Press, 905},
-        {E::Release, 980}}, 0},
-      {"a click well after the focus came back", {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 1400},
-                                                  {E::Release, 1480}}, 2},
-      {"the second click after the focus", {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 905},
-                                            {E::Release, 950}, {E::Press, 1000}, {E::Release, 1080}}, 2},
+       {{E::FocusLost, 100},
+        {E::Press, 200},
+        {E::Release, 280},
+        {E::FocusGained, 900},
+        {E::Press, 905},
+        {E::Release, 980}},
+       0},
+      {"a click well after the focus came back",
+       {{E::FocusLost, 100}, {E::FocusGained, 900}, {E::Press, 1400}, {E::Release, 1480}},
+       2},
+      {"the second click after the focus",
+       {{E::FocusLost, 100},
+        {E::FocusGained, 900},
+        {E::Press, 905},
+        {E::Release, 950},
+        {E::Press, 1000},
+        {E::Release, 1080}},
+       2},
       {"the focusing press came while away, the next click is the player's",
-       {{E::FocusLost, 100}, {E::Press, 900}, {E::Release, 950}, {E::FocusGained, 960}, {E::Press, 1000},
-        {E::Release, 1080}}, 2},
+       {{E::FocusLost, 100},
+        {E::Press, 900},
+        {E::Release, 950},
+        {E::FocusGained, 960},
+        {E::Press, 1000},
+        {E::Release, 1080}},
+       2},
       {"a click with the focus never lost", {{E::Press, 900}, {E::Release, 980}}, 2},
   };
   for (const Case& c : cases) {
@@ -508,7 +528,7 @@ TEST(Window, ARecordedSessionReplaysEveryInputInItsStep) {
     send(wheel);
     steps(1);
     sendKeyDown(SDLK_F1);
-    steps(3);  // the card holds time still: no step runs, none is written
+    steps(3);             // the card holds time still: no step runs, none is written
     sendKeyDown(SDLK_a);  // any key closes it
     steps(1);
     sendMouseEvent(SDL_MOUSEBUTTONDOWN, 720, 480);
@@ -574,7 +594,8 @@ TEST(Window, AHideOrMinimizeThatIsAlreadyOverPausesNothing) {
   SDL_ShowWindow(window);
   sendWindowEvent(SDL_WINDOWEVENT_SHOWN);
   EXPECT_FALSE(platform::impl::isPaused());
-  EXPECT_EQ(gProbe.appEvents, (std::vector<platform::AppEvent>{platform::AppEvent::Suspend, platform::AppEvent::Resume}));
+  EXPECT_EQ(gProbe.appEvents,
+            (std::vector<platform::AppEvent>{platform::AppEvent::Suspend, platform::AppEvent::Resume}));
 }
 
 // ---- App events ----
@@ -600,8 +621,7 @@ TEST(Protocol, NoTouchReachesTheGameWhileItIsAway) {
   const Case cases[] = {
       {"suspend\ntap 240 160\ndown 240 160\nmove 250 160\nup 250 160\nresume\nwait 100", {}},
       {"suspend\ndown 240 160\nresume\nmove 250 160\nup 250 160", {}},
-      {"down 240 160\nsuspend\nmove 250 160\nresume\nmove 260 160\nup 260 160",
-       {Phase::Began, Phase::Cancelled}},
+      {"down 240 160\nsuspend\nmove 250 160\nresume\nmove 260 160\nup 260 160", {Phase::Began, Phase::Cancelled}},
       {"down 240 160\nkey F1\nmove 250 160\nup 250 160\ntap 240 160\nwait 100", {Phase::Began, Phase::Cancelled}},
       {"suspend\nresume\ntap 240 160", {Phase::Began, Phase::Ended}},
   };
@@ -649,10 +669,14 @@ TEST(Protocol, ErrorsNameTheLineAndTheRunGoesOn) {
       "tilt sideways\n"
       "goto Nowhere\n"
       "tap 240 160   # a comment after a command\n"
-      "bogus" + std::string(2'000'000, 'x') + "\n"
-      "tap 240 160   # " + std::string(2'000'000, 'y') + "\n");
-  const char* expected[] = {"line 3: unknown command 'bogus'", "line 4: ", "line 5: ", "line 6: ", "line 7: ",
-                            "line 8: ", "line 10: unknown command 'bogusxxx"};
+      "bogus" +
+      std::string(2'000'000, 'x') +
+      "\n"
+      "tap 240 160   # " +
+      std::string(2'000'000, 'y') + "\n");
+  const char* expected[] = {
+      "line 3: unknown command 'bogus'",   "line 4: ", "line 5: ", "line 6: ", "line 7: ", "line 8: ",
+      "line 10: unknown command 'bogusxxx"};
   ASSERT_EQ(h.errors().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(h.errors()[i].rfind(expected[i], 0), 0u) << h.errors()[i].substr(0, 200);
@@ -678,7 +702,10 @@ TEST(Protocol, EveryKindOfWhitespaceIsBlankOrSeparatesWords) {
       {"a comment after a vertical tab", "\v# note", "", {}, ""},
       {"a lone #", "#", "", {}, ""},
       {"words split by a form feed and a vertical tab", "\vtap\f240\v160\r", "tap", {"240", "160"}, "240\v160"},
-      {"a label keeps its inner spaces", "alert  Yes,  please \t# pressed", "alert", {"Yes,", "please"},
+      {"a label keeps its inner spaces",
+       "alert  Yes,  please \t# pressed",
+       "alert",
+       {"Yes,", "please"},
        "Yes,  please"},
       {"a # inside a word is no comment", "goto Q#1 #x", "goto", {"Q#1"}, "Q#1"},
       {"a name alone", "dump\v", "dump", {}, ""},
@@ -710,8 +737,8 @@ TEST(Protocol, ErrorLinesClipWhatTheyEcho) {
 
   Harness h({}, probeStartup);
   const std::string million(1000000, '7');
-  h.run("tap x" + million + " 5\n" + "wait " + million + "s\n" + million + "\nkey " + million + "\ngoto " +
-        million + "\ntap 240 160");
+  h.run("tap x" + million + " 5\n" + "wait " + million + "s\n" + million + "\nkey " + million + "\ngoto " + million +
+        "\ntap 240 160");
   ASSERT_EQ(h.errors().size(), 5u);
   for (const std::string& e : h.errors()) {
     EXPECT_LT(e.size(), 200u) << e.substr(0, 200);
@@ -769,10 +796,11 @@ TEST(Dump, HasEveryFieldInItsOrder) {
   const auto j = nlohmann::ordered_json::parse(text);
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  const std::vector<std::string> expected = {
-      "scene", "time",  "lives", "numberOfQuestions", "currentQuestion", "playerMode", "wantsMirrorMode",
-      "hud",   "alerts", "continueOffer", "video", "sounds", "music", "save", "analytics", "urls",
-      "reviewRequests", "objects", "broken", "zExtra"};
+  const std::vector<std::string> expected = {"scene",           "time",          "lives",           "numberOfQuestions",
+                                             "currentQuestion", "playerMode",    "wantsMirrorMode", "hud",
+                                             "alerts",          "continueOffer", "video",           "sounds",
+                                             "music",           "save",          "analytics",       "urls",
+                                             "reviewRequests",  "objects",       "broken",          "zExtra"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(j["scene"], "Probe");
   EXPECT_EQ(j["lives"], 9);
@@ -842,8 +870,8 @@ TEST(Dump, NumbersAndTexts) {
     double v;
     const char* text;
   };
-  const Case numbers[] = {{1, "1"},       {240.0, "240"}, {2.5, "2.5"},     {1.0 / 3, "0.33"}, {34.666, "34.67"},
-                          {-0.001, "0"},  {-12.5, "-12.5"}, {0.999, "1"},   {100.10, "100.1"}};
+  const Case numbers[] = {{1, "1"},      {240.0, "240"},   {2.5, "2.5"}, {1.0 / 3, "0.33"}, {34.666, "34.67"},
+                          {-0.001, "0"}, {-12.5, "-12.5"}, {0.999, "1"}, {100.10, "100.1"}};
   for (const Case& c : numbers) EXPECT_EQ(platform::impl::formatNumber(c.v), c.text) << c.v;
   EXPECT_EQ(platform::jsonString("say \"hi\"\\\n\tok\x01"), R"("say \"hi\"\\\n\tok\u0001")");
   EXPECT_EQ(platform::jsonString("Zorbic ★"), "\"Zorbic ★\"");
@@ -1019,8 +1047,8 @@ TEST(Documents, OnlyPlainFilesInTheFolderAreReadOrWritten) {
       EXPECT_EQ(written, expected);
       if (expected) {
         const std::string before = mode == WriteMode::Append && c.readable ? "old\n" : "";
-        EXPECT_EQ(platform::readDocument("analytics.jsonl"), mode == WriteMode::Append ? before + "line\nline\n"
-                                                                                        : "line\n");
+        EXPECT_EQ(platform::readDocument("analytics.jsonl"),
+                  mode == WriteMode::Append ? before + "line\nline\n" : "line\n");
         EXPECT_TRUE(told.empty()) << told.front();
       } else {
         ASSERT_EQ(told.size(), 1u) << "told once, for two failed writes";
@@ -1083,7 +1111,8 @@ TEST(Documents, StartedWritesAreMadeInTheOrderAskedAndSurviveATeardown) {
        "started"},
       {"many started writes while the writer is busy",
        [] {
-         for (int i = 0; i < 40; ++i) startDocumentWrite("save", std::string(static_cast<size_t>(i), 'x') + std::to_string(i));
+         for (int i = 0; i < 40; ++i)
+           startDocumentWrite("save", std::string(static_cast<size_t>(i), 'x') + std::to_string(i));
        },
        std::string(39, 'x') + "39"},
   };

@@ -62,9 +62,18 @@ TEST_F(Recorder, NumbersReadBackAsTheSameFloatInThePlainestDecimals) {
     const char* expected;  // nullptr: only the round trip and the form are checked
   };
   const Case cases[] = {
-      {0, "0"},         {-0.f, "0"},   {240, "240"},  {12.5f, "12.5"},        {-3.25f, "-3.25"},
-      {1.f / 3, nullptr}, {339.78946f, "339.78946"}, {174.73685f, "174.73685"}, {1e-7f, nullptr},
-      {-0.1f, "-0.1"},  {16384, "16384"}, {3.4e38f, nullptr},
+      {0, "0"},
+      {-0.f, "0"},
+      {240, "240"},
+      {12.5f, "12.5"},
+      {-3.25f, "-3.25"},
+      {1.f / 3, nullptr},
+      {339.78946f, "339.78946"},
+      {174.73685f, "174.73685"},
+      {1e-7f, nullptr},
+      {-0.1f, "-0.1"},
+      {16384, "16384"},
+      {3.4e38f, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -213,7 +222,9 @@ TEST_F(Recorder, NoFileIsWrittenThroughALinkNorInAFolderOrPipesPlace) {
     const char* name;
     const char* why;
   };
-  const Case cases[] = {{"link.txt", "it is a link"}, {"folder", "it is a folder"}, {"pipe", "it is a pipe"},
+  const Case cases[] = {{"link.txt", "it is a link"},
+                        {"folder", "it is a folder"},
+                        {"pipe", "it is a pipe"},
                         {"missing/session.txt", "No such file"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,10 +17,10 @@ namespace {
 // What the test scenes saw and did.
 struct Probe {
   int built = 0, destroyed = 0;
-  int ticks = 0;            // fired by the scenes' repeating timers
-  int touches = 0;          // began phases on the scenes' boxes
-  int lateFired = 0;        // anything an old scene started after it asked to leave
-  int ownTimersFired = 0;   // timers that touch handlers of the scene on screen started
+  int ticks = 0;           // fired by the scenes' repeating timers
+  int touches = 0;         // began phases on the scenes' boxes
+  int lateFired = 0;       // anything an old scene started after it asked to leave
+  int ownTimersFired = 0;  // timers that touch handlers of the scene on screen started
   bool whiteOutDone = false;
   bool changeInsideConstructor = true;
   std::string nameSeen;
@@ -34,10 +34,13 @@ class Plain : public Scene {
   Plain() {
     ++probe.built;
     probe.nameSeen = sceneName();
-    tick = performWithDelay(100, [] {
-      ++probe.ticks;
-      probe.scopesSeen.push_back(currentScope());
-    }, kForever);
+    tick = performWithDelay(
+        100,
+        [] {
+          ++probe.ticks;
+          probe.scopesSeen.push_back(currentScope());
+        },
+        kForever);
     box = newRect(view, 240, 160, 100, 100);
     box->setTouchHandler([](const Touch& t) {
       if (t.phase == Phase::Began) {

@@ -63,7 +63,8 @@ TEST_F(TimeTest, RepeatingTimersFireOnAFixedScheduleTheirNumberOfTimes) {
   for (const Case& c : cases) {
     detail::resetForTests();
     std::vector<double> times;
-    Handle h = performWithDelay(200, [&] { times.push_back(nowMs()); }, c.iterations);
+    Handle h = performWithDelay(
+        200, [&] { times.push_back(nowMs()); }, c.iterations);
     steps(42);  // 700 ms
     ASSERT_EQ(times.size(), c.times.size()) << "iterations " << c.iterations;
     for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.times[i], kStepMs) << i;
@@ -75,14 +76,16 @@ TEST_F(TimeTest, ARepeatingTimerKeepsItsScheduleWhereStepsDoNotDivideIt) {
   // 70 ms apart: due at 70, 140, 210, 280, 350 ms, each on the first step at or after it (steps of 16.67 ms),
   // not 70 ms after the step that fired the previous one.
   std::vector<uint64_t> firedAt;
-  performWithDelay(70, [&] { firedAt.push_back(frameCount()); }, 5);
+  performWithDelay(
+      70, [&] { firedAt.push_back(frameCount()); }, 5);
   steps(60);
   EXPECT_EQ(firedAt, (std::vector<uint64_t>{5, 9, 13, 17, 21}));
 }
 
 TEST_F(TimeTest, AForeverTimerKeepsFiringUntilCancelled) {
   int fired = 0;
-  Handle h = performWithDelay(100, [&] { ++fired; }, kForever);
+  Handle h = performWithDelay(
+      100, [&] { ++fired; }, kForever);
   steps(600);  // 10 s
   EXPECT_EQ(fired, 100);
   h.cancel();
@@ -107,9 +110,12 @@ TEST_F(TimeTest, CancellingWorksBeforeAndInsideTheCallback) {
   ha.cancel();
 
   Handle hb;
-  hb = performWithDelay(100, [&] {
-    if (++b == 2) hb.cancel();  // a repeating timer stopping itself
-  }, kForever);
+  hb = performWithDelay(
+      100,
+      [&] {
+        if (++b == 2) hb.cancel();  // a repeating timer stopping itself
+      },
+      kForever);
 
   // A callback cancelling another timer due in the same step: that one does not fire.
   Handle hc = performWithDelay(250, [&] { ++c; });
@@ -155,9 +161,9 @@ TEST_F(TimeTest, ATimerOrTransitionMadeDuringAStepFirstRunsOnTheNextStep) {
 // ---- Easings ----
 
 TEST_F(TimeTest, EveryEasingRunsFromZeroToOne) {
-  const Easing all[] = {Easing::Linear,   Easing::InQuad,    Easing::OutQuad,  Easing::InOutQuad, Easing::InCubic,
-                        Easing::OutCubic, Easing::InOutCubic, Easing::InExpo,   Easing::OutExpo,   Easing::InOutExpo,
-                        Easing::InBack,   Easing::OutBack,   Easing::InOutBack, Easing::OutBounce};
+  const Easing all[] = {Easing::Linear,   Easing::InQuad,     Easing::OutQuad,   Easing::InOutQuad, Easing::InCubic,
+                        Easing::OutCubic, Easing::InOutCubic, Easing::InExpo,    Easing::OutExpo,   Easing::InOutExpo,
+                        Easing::InBack,   Easing::OutBack,    Easing::InOutBack, Easing::OutBounce};
   for (Easing e : all) {
     EXPECT_FLOAT_EQ(ease(e, 0), 0) << static_cast<int>(e);
     EXPECT_FLOAT_EQ(ease(e, 1), 1) << static_cast<int>(e);
@@ -172,17 +178,12 @@ TEST_F(TimeTest, EasingsHaveTheirShapes) {
     float t, expected, tolerance;
   };
   const Case cases[] = {
-      {Easing::Linear, 0.3f, 0.3f, 1e-6f},
-      {Easing::InQuad, 0.5f, 0.25f, 1e-6f},
-      {Easing::OutQuad, 0.5f, 0.75f, 1e-6f},
-      {Easing::InOutQuad, 0.25f, 0.125f, 1e-6f},
-      {Easing::InOutQuad, 0.5f, 0.5f, 1e-6f},
-      {Easing::InCubic, 0.5f, 0.125f, 1e-6f},
-      {Easing::OutCubic, 0.5f, 0.875f, 1e-6f},
-      {Easing::InExpo, 0.5f, 0.03125f, 1e-6f},   // a slow start
-      {Easing::OutExpo, 0.5f, 0.96875f, 1e-6f},  // a fast start
-      {Easing::InOutExpo, 0.5f, 0.5f, 1e-6f},
-      {Easing::InBack, 0.3f, -0.0802f, 1e-3f},   // backs away first
+      {Easing::Linear, 0.3f, 0.3f, 1e-6f},         {Easing::InQuad, 0.5f, 0.25f, 1e-6f},
+      {Easing::OutQuad, 0.5f, 0.75f, 1e-6f},       {Easing::InOutQuad, 0.25f, 0.125f, 1e-6f},
+      {Easing::InOutQuad, 0.5f, 0.5f, 1e-6f},      {Easing::InCubic, 0.5f, 0.125f, 1e-6f},
+      {Easing::OutCubic, 0.5f, 0.875f, 1e-6f},     {Easing::InExpo, 0.5f, 0.03125f, 1e-6f},  // a slow start
+      {Easing::OutExpo, 0.5f, 0.96875f, 1e-6f},                                              // a fast start
+      {Easing::InOutExpo, 0.5f, 0.5f, 1e-6f},      {Easing::InBack, 0.3f, -0.0802f, 1e-3f},  // backs away first
       {Easing::OutBounce, 1 / 2.75f, 1.0f, 1e-5f},  // the first touch of the ground
   };
   for (const Case& c : cases)
@@ -207,8 +208,15 @@ TEST_F(TimeTest, OutBackOvershootsByAboutTenPercentThenSettles) {
 
 TEST_F(TimeTest, ATransitionReachesItsEndValuesExactly) {
   Rect* r = newRect(nullptr, 10, 20, 50, 50);
-  transitionTo(r, {.time = 200, .easing = Easing::OutQuad, .x = 110, .y = -20, .xScale = 2, .yScale = 0.5f,
-                   .rotation = 90, .alpha = 0.25f, .brightness = 0.3f});
+  transitionTo(r, {.time = 200,
+                   .easing = Easing::OutQuad,
+                   .x = 110,
+                   .y = -20,
+                   .xScale = 2,
+                   .yScale = 0.5f,
+                   .rotation = 90,
+                   .alpha = 0.25f,
+                   .brightness = 0.3f});
   steps(12);  // 200 ms
   EXPECT_FLOAT_EQ(r->x, 110);
   EXPECT_FLOAT_EQ(r->y, -20);
@@ -388,7 +396,8 @@ TEST_F(TimeTest, EndingAScopeCancelsEverythingItOwnsAndWhatComesLater) {
   Handle t = performWithDelay(100, [&] { ++fired; });
   Handle f = onEnterFrame([&] { ++fired; });
   Handle a = onAccelerometer([&](const AccelEvent&) { ++fired; });
-  Handle kept = performWithDelay(100, [&] { fired += 100; }, 1, Owner::process());
+  Handle kept = performWithDelay(
+      100, [&] { fired += 100; }, 1, Owner::process());
   setCurrentScope(nullptr);
   EXPECT_EQ(currentScope(), &Scope::processScope());
 
@@ -427,7 +436,8 @@ TEST_F(TimeTest, ADestroyedScopeTakesItsRecordsWithIt) {
 TEST_F(TimeTest, AnObjectOwnedTimerEndsWithItsObject) {
   Rect* r = newRect(nullptr, 0, 0, 50, 50);
   int fired = 0;
-  Handle h = performWithDelay(100, [&] { ++fired; }, kForever, Owner::object(r));
+  Handle h = performWithDelay(
+      100, [&] { ++fired; }, kForever, Owner::object(r));
   steps(6);
   EXPECT_EQ(fired, 1);
   r->removeSelf();
@@ -484,7 +494,8 @@ TEST_F(TimeTest, GuardedSurvivesAThrowingErrorHook) {
 
 TEST_F(TimeTest, ResetStartsTheClockAndTheRecordsAfresh) {
   int fired = 0;
-  Handle h = performWithDelay(100, [&] { ++fired; }, kForever);
+  Handle h = performWithDelay(
+      100, [&] { ++fired; }, kForever);
   steps(10);
   ASSERT_EQ(fired, 1);
   detail::resetForTests();

@@ -214,9 +214,9 @@ namespace {
 
 // A view of 470 x 320 at the top left whose content is one box from y = 0 down to `contentBottom`.
 ui::ScrollView* page(float contentBottom, float padding, float viewHeight = 320) {
-  auto* v = ui::newScrollView(nullptr, ui::ScrollViewOptions{
-                                           .left = 5, .top = 0, .width = 470, .height = viewHeight,
-                                           .bottomPadding = padding});
+  auto* v = ui::newScrollView(
+      nullptr,
+      ui::ScrollViewOptions{.left = 5, .top = 0, .width = 470, .height = viewHeight, .bottomPadding = padding});
   newRect(v->content(), 235, contentBottom / 2, 460, contentBottom);
   return v;
 }
@@ -228,10 +228,8 @@ TEST(ScrollView, ScrollsAsFarAsTheContentAndItsPadding) {
     float contentBottom, padding, viewHeight, maxScroll;
   };
   const Case cases[] = {
-      {1000, 50, 320, 730},
-      {1000, 0, 320, 680},
-      {200, 50, 320, 0},   // shorter than the view: no scrolling
-      {300, 50, 320, 30},  // the padding alone makes it scroll
+      {1000, 50, 320, 730},  {1000, 0, 320, 680}, {200, 50, 320, 0},  // shorter than the view: no scrolling
+      {300, 50, 320, 30},                                             // the padding alone makes it scroll
       {2000, 50, 960, 1090},
   };
   for (const Case& c : cases) {

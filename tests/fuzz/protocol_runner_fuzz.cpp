@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "core/startup.h"
 #include "eng.h"

@@ -33,8 +33,8 @@ std::vector<Told> everyAnswer() {
 }
 
 int sentenceEnds(const std::string& text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(),
-                                        [](char c) { return c == '.' || c == '!' || c == '?'; }));
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c == '.' || c == '!' || c == '?'; }));
 }
 
 TEST(AnswersList, EntryZeroIsEmpty) {
@@ -135,7 +135,9 @@ const std::vector<SpotCheck> kSpotChecks = {
     {19, {"G, I, N, G, E, R, B, R, E, A, D"}},
     {20, {"\"Bake\"", "425", "Bake button"}},
     {21, {"orange", "green", "red", "blue"}},
-    {22, {"\"snowman\"", "large", "medium", "onto the large", "third time", "small", "onto the medium", "on the right", "face", "hat", "on the left"}},
+    {22,
+     {"\"snowman\"", "large", "medium", "onto the large", "third time", "small", "onto the medium", "on the right",
+      "face", "hat", "on the left"}},
     {23, {"5 times", "shake", "Santa's legs"}},
     {24, {"14 times", "15", "random"}},
     {25, {"$42.13", "4, 2, 1, 3"}},

@@ -51,9 +51,9 @@ TEST_F(AnswerSheet, ThePageFillsTheScreensHeightBelowTheBackArrowThatKeepsToItsR
     float pageTop, visibleBottom, visibleRight, firstTop;
   };
   const Case cases[] = {
-      {1440, 960, 64.67f, 320, 480, 70.67f},   // the picture's own shape: the arrow over the column
-      {1024, 768, 64.67f, 340, 480, 70.67f},   // taller: bands above and below
-      {2560, 1080, 0, 320, 619.26f, 50},       // wider: bands left and right, the arrow beside the column
+      {1440, 960, 64.67f, 320, 480, 70.67f},  // the picture's own shape: the arrow over the column
+      {1024, 768, 64.67f, 340, 480, 70.67f},  // taller: bands above and below
+      {2560, 1080, 0, 320, 619.26f, 50},      // wider: bands left and right, the arrow beside the column
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -126,8 +126,8 @@ TEST_F(AnswerSheet, NoLineEverShowsUnderTheBackArrow) {
     auto seenUnderArrow = [&] {
       for (int n = 1; n <= 45; ++n) {
         const eng::Bounds e = entry(page, n)->contentBounds();
-        const eng::Bounds seen{std::max(e.xMin, shown.xMin), std::max(e.yMin, shown.yMin),
-                               std::min(e.xMax, shown.xMax), std::min(e.yMax, shown.yMax)};
+        const eng::Bounds seen{std::max(e.xMin, shown.xMin), std::max(e.yMin, shown.yMin), std::min(e.xMax, shown.xMax),
+                               std::min(e.yMax, shown.yMax)};
         if (seen.xMin < seen.xMax && seen.yMin < seen.yMax && overlaps(seen, arrow)) return n;
       }
       return 0;

@@ -139,12 +139,8 @@ TEST(ServiceSettings, PlaceholdersHaveTheFormsOfRealKeysAndIds) {
 
 class ConfigFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("ZORBIC_CONFIG", dir_.string().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZORBIC_CONFIG");
-  }
+  void SetUp() override { setenv("ZORBIC_CONFIG", dir_.string().c_str(), 1); }
+  void TearDown() override { unsetenv("ZORBIC_CONFIG"); }
   void write(const std::string& name, const std::string& content) { std::ofstream(dir_ / name) << content; }
   testsupport::TempFolder dir_{"zorbic-config"};
 };

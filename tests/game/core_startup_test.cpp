@@ -236,8 +236,10 @@ TEST_F(Startup, AnErrorInAHandlerIsSwallowedToldAndTheGameGoesOn) {
   eng::platform::setDiagnosticOutput([&](const std::string& line) { told.push_back(line); });
   goTo("probe_question1");
   bool later = false;
-  eng::performWithDelay(10, [] { throw std::runtime_error("a timer fails"); }, 1, eng::Owner::process());
-  eng::performWithDelay(50, [&] { later = true; }, 1, eng::Owner::process());
+  eng::performWithDelay(
+      10, [] { throw std::runtime_error("a timer fails"); }, 1, eng::Owner::process());
+  eng::performWithDelay(
+      50, [&] { later = true; }, 1, eng::Owner::process());
   eng::performWithDelay(
       60, [] { throw std::runtime_error("two\nlines and " + std::string(500, 'z')); }, 1, eng::Owner::process());
   showHUD();

@@ -82,8 +82,8 @@ TEST(Grading, OneRankPerRunTheBestNotYetEarned) {
 
 TEST(Grading, TheReviewIsAskedForFromVersionTenPointThree) {
   const std::pair<const char*, bool> cases[] = {
-      {"10.3", true}, {"10.3.1", true}, {"16.0", true}, {"11", true}, {"10.2", false},
-      {"9.3.1", false}, {"9", false},   {"abc", false}, {"", false},  {"inf", false},
+      {"10.3", true},   {"10.3.1", true}, {"16.0", true}, {"11", true}, {"10.2", false},
+      {"9.3.1", false}, {"9", false},     {"abc", false}, {"", false},  {"inf", false},
   };
   for (const auto& [version, asks] : cases) EXPECT_EQ(grading::versionAsksForReview(version), asks) << version;
 }
@@ -309,14 +309,9 @@ TEST_F(EndScreens, TheGameOverScreenIsDrawnBottomToTopBothButtonsBeforeTheirLabe
   launch();
   goTo("gameover");
   std::vector<Drawn> expected = {
-      {"Background.png", 240, 160},
-      {"ButtonRed.png", 330, 280},
-      {"ButtonGreen.png", 150, 280},
-      {"Again?", 330, 280},
-      {"See Answers", 150, 280},
-      {"You FAIL!", 300, 70},
-      {"CertificateF.png", 120, 90},
-      {"Don't do that again.", 300, 100},
+      {"Background.png", 240, 160},  {"ButtonRed.png", 330, 280},        {"ButtonGreen.png", 150, 280},
+      {"Again?", 330, 280},          {"See Answers", 150, 280},          {"You FAIL!", 300, 70},
+      {"CertificateF.png", 120, 90}, {"Don't do that again.", 300, 100},
   };
   const auto list = otherthemesbanner::editions();
   for (size_t i = 0; i < list.size(); ++i) expected.push_back({list[i].icon, 79 + 46.0f * i, 210});
@@ -352,7 +347,7 @@ TEST_F(EndScreens, EveryGradesLinesStayClearOfTheCertificateAndTheScreensEdge) {
     int seconds;
   };
   // One run per certificate, on a 3:2 screen, the narrowest the game is laid out for.
-  const Case cases[] = {{"normal", 100}, {"normal", 200}, {"normal", 250}, {"normal", 300},
+  const Case cases[] = {{"normal", 100}, {"normal", 200},  {"normal", 250},  {"normal", 300},
                         {"normal", 500}, {"normal", 1000}, {"endurance", 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.seconds));
@@ -364,9 +359,9 @@ TEST_F(EndScreens, EveryGradesLinesStayClearOfTheCertificateAndTheScreensEdge) {
     const auto certificate = objectsShowing(d, grade.certificate);
     ASSERT_EQ(certificate.size(), 1u);
     const float certificateRight = certificate[0]["x"].get<float>() + certificate[0]["w"].get<float>() / 2;
-    const auto result = objectsShowing(d, std::string(c.mode) == "endurance" ? "Score: 44 questions"
-                                                                               : "Time: " + std::to_string(c.seconds) +
-                                                                                     " seconds");
+    const auto result =
+        objectsShowing(d, std::string(c.mode) == "endurance" ? "Score: 44 questions"
+                                                             : "Time: " + std::to_string(c.seconds) + " seconds");
     ASSERT_EQ(result.size(), 1u);
     const float fullHeight = result[0]["h"].get<float>() * 20 / 25;  // the result line is drawn at size 25
     for (const std::string& text : grade.lines) {

@@ -41,7 +41,7 @@ struct MissSpot {
   float x, y;
 };
 constexpr MissSpot kMissSpots[] = {
-    {"Question1", 20, 300},  {"Question5", 20, 300},  {"Question6", 20, 300}, {"Question10", 20, 300},
+    {"Question1", 20, 300},  {"Question5", 20, 300},  {"Question6", 20, 300},  {"Question10", 20, 300},
     {"Question13", 20, 300}, {"Question16", 20, 300}, {"Question23", 20, 300}, {"Question24", 20, 300},
     {"Question30", 20, 300}, {"Question35", 20, 300}, {"Question36", 20, 300}, {"Question37", 20, 300},
     {"Question38", 20, 300}, {"Question39", 20, 300}, {"Question41", 20, 300}, {"Question42", 20, 300},
@@ -52,8 +52,8 @@ TEST_F(PausedTouchesTest, NoTouchOnTheMissCatcherCountsWhileTheGameIsSuspended) 
     SCOPED_TRACE(m.scene);
     startRunAt(m.scene);
     const std::string spot = at(m.x, m.y);
-    game.run("suspend\ndown " + spot + "\nup " + spot + "\ntap " + spot + "\ndown " + spot + "\nresume\nup " +
-             spot + "\nwait 100");
+    game.run("suspend\ndown " + spot + "\nup " + spot + "\ntap " + spot + "\ndown " + spot + "\nresume\nup " + spot +
+             "\nwait 100");
     const json d = dump();
     EXPECT_EQ(d["scene"], m.scene);
     EXPECT_EQ(d["lives"], 10);

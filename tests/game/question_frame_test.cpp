@@ -47,15 +47,15 @@ class FrameProbe : public QuestionScene {
 
   using QuestionScene::addActionButton;
   using QuestionScene::addHotSpot;
-  using QuestionScene::background;
-  using QuestionScene::title;
   using QuestionScene::addMissCatcher;
   using QuestionScene::addTouchShield;
+  using QuestionScene::background;
   using QuestionScene::flashAndGoNext;
   using QuestionScene::goNext;
   using QuestionScene::goNextAfter;
   using QuestionScene::loseLives;
   using QuestionScene::popAndGoNext;
+  using QuestionScene::title;
   using QuestionScene::whiteOut;
 
  protected:
@@ -101,7 +101,9 @@ class QuestionFrameTest : public testing::Test {
 
   static void run(const std::string& line) { eng::platform::runCommandLine(line, 1); }
   static void wait(int ms) { run("wait " + std::to_string(ms)); }
-  static void tap(float x, float y) { eng::injectTouch(eng::Phase::Began, x, y), eng::injectTouch(eng::Phase::Ended, x, y); }
+  static void tap(float x, float y) {
+    eng::injectTouch(eng::Phase::Began, x, y), eng::injectTouch(eng::Phase::Ended, x, y);
+  }
 
   // Builds the probe with the frame and extras given, once the change under way has finished.
   FrameProbe& enter(QuestionFrame frame, std::function<void(FrameProbe&)> build = nullptr) {
@@ -129,11 +131,9 @@ TEST_F(QuestionFrameTest, EntryIsCountedExceptForTheFirstQuestionOfARun) {
     int added;
   };
   const Case cases[] = {
-      {1, 0, 0},   // the first scene of a run: the clock has not ticked yet
-      {1, 2, 1},   // an Endurance lap, or a continue into Question1 after the first second
-      {2, 0, 1},
-      {7, 2, 1},
-      {45, 2, 1},
+      {1, 0, 0},  // the first scene of a run: the clock has not ticked yet
+      {1, 2, 1},  // an Endurance lap, or a continue into Question1 after the first second
+      {2, 0, 1}, {7, 2, 1}, {45, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("Question" + std::to_string(c.number) + " at " + std::to_string(c.clock) + " s");
@@ -158,8 +158,8 @@ TEST_F(QuestionFrameTest, TheNextSceneFollowsTheNumberAndTheLastOneWrapsInEndura
     const char* next;
   };
   const Case cases[] = {
-      {1, "normal", "Question2"},         {9, "endurance", "Question10"},     {44, "normal", "Question45"},
-      {45, "normal", "gamecomplete"},     {45, "mirror", "gamecomplete"},     {45, "suddendeath", "gamecomplete"},
+      {1, "normal", "Question2"},     {9, "endurance", "Question10"}, {44, "normal", "Question45"},
+      {45, "normal", "gamecomplete"}, {45, "mirror", "gamecomplete"}, {45, "suddendeath", "gamecomplete"},
       {45, "endurance", "Question1"},
   };
   for (const Case& c : cases) {
@@ -398,8 +398,9 @@ TEST_F(QuestionFrameTest, APlainDragPutsTheObjectOnTheFingerAndJudgesTheRelease)
       piece = eng::newImage(p.view, "Snowball.png", 64, 64);
       piece->x = 200;
       piece->y = 160;
-      drag(piece, {.horizontalOnly = c.horizontalOnly,
-                   .onDrop = [&](eng::DisplayObject& o) { releases.push_back({o.x, o.y}); }});
+      drag(piece, {.horizontalOnly = c.horizontalOnly, .onDrop = [&](eng::DisplayObject& o) {
+                     releases.push_back({o.x, o.y});
+                   }});
     });
     setGameLives(5);
     eng::injectTouch(eng::Phase::Began, 215, 170);  // off centre: no grab offset is kept
@@ -453,10 +454,10 @@ TEST_F(QuestionFrameTest, APieceLetGoUnderTheAnswerButtonMovesTheShortestWayClea
   // to 311. The piece is 64 x 64; it stays one unit apart from the button.
   const float left = maxVisibleX - 61, top = maxVisibleY - 61;
   const LetGo cases[] = {
-      {DragKind::Plain, left - 20, top + 26, left - 33, top + 26},            // its right edge over the button's left
+      {DragKind::Plain, left - 20, top + 26, left - 33, top + 26},  // its right edge over the button's left
       {DragKind::Grab, maxVisibleX - 20, top - 25, maxVisibleX - 20, top - 33},  // its bottom edge over the top
-      {DragKind::Draggable, left - 30, top - 28, left - 33, top - 28},       // over the corner: sideways is shorter
-      {DragKind::Plain, 250, 200, 250, 200},                                 // nowhere near it: it stays
+      {DragKind::Draggable, left - 30, top - 28, left - 33, top - 28},           // over the corner: sideways is shorter
+      {DragKind::Plain, 250, 200, 250, 200},                                     // nowhere near it: it stays
   };
   for (const LetGo& c : cases) {
     SCOPED_TRACE(testing::Message() << "let go at " << c.x << ", " << c.y);

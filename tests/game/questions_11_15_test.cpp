@@ -200,7 +200,8 @@ TEST_F(Icicles, TheyHangAtRandomPlacesAndDropOneEvery600ms) {
     game.run("wait 100");
     all = icicles();
     for (int k = 0; k < 5; ++k)
-      EXPECT_EQ(all[static_cast<size_t>(k)].y > kHangY, k < released) << "icicle " << k + 1 << " at " << released * 600 + 50 << " ms";
+      EXPECT_EQ(all[static_cast<size_t>(k)].y > kHangY, k < released)
+          << "icicle " << k + 1 << " at " << released * 600 + 50 << " ms";
     game.run("wait 500");
   }
 }
@@ -551,15 +552,12 @@ TEST_F(Wreath, TheNailGoesInWhereItsHeadIsOnlyWhereTheDoorIsDrawn) {
   };
   const Case cases[] = {
       {186, 76, In},  // the zone's corners
-      {294, 76, In},
-      {186, 174, In},
-      {294, 174, In},
-      {200, 120, In},      // on the upper panel, the nail's middle over the frame
-      {180, 125, Falls},   // on the frame, beside the zone
-      {300, 125, Falls},
-      {240, 200, Falls},   // low on the door
-      {150, 125, Stays},   // beside the door, though the nail's end reaches over it
-      {240, 50, Stays},    // above the door
+      {294, 76, In},     {186, 174, In},
+      {294, 174, In},    {200, 120, In},     // on the upper panel, the nail's middle over the frame
+      {180, 125, Falls},                     // on the frame, beside the zone
+      {300, 125, Falls}, {240, 200, Falls},  // low on the door
+      {150, 125, Stays},                     // beside the door, though the nail's end reaches over it
+      {240, 50, Stays},                      // above the door
   };
   // The door picture, 132 x 221, at (240, 180): where it is opaque, the door is drawn.
   SDL_Surface* door = IMG_Load(eng::platform::assetPath("WreathDoor.png").c_str());
@@ -728,13 +726,14 @@ TEST_P(ElvesWrongTouch, CostsALifeAndTheStepStays) {
   EXPECT_EQ(d["lives"], 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Touches, ElvesWrongTouch,
-    testing::Values(WrongTouch{1, "Orange"}, WrongTouch{2, "Orange"}, WrongTouch{3, "Orange"}, WrongTouch{4, "Orange"},
-                    WrongTouch{1, "yellow"}, WrongTouch{2, "yellow"}, WrongTouch{3, "yellow"},
-                    WrongTouch{1, "Green"}, WrongTouch{1, "Red"}, WrongTouch{2, "Purple"}, WrongTouch{3, "Green"},
-                    WrongTouch{4, "Red"}),
-    [](const auto& info) { return std::string(info.param.target) + "AtStep" + std::to_string(info.param.step); });
+INSTANTIATE_TEST_SUITE_P(Touches, ElvesWrongTouch,
+                         testing::Values(WrongTouch{1, "Orange"}, WrongTouch{2, "Orange"}, WrongTouch{3, "Orange"},
+                                         WrongTouch{4, "Orange"}, WrongTouch{1, "yellow"}, WrongTouch{2, "yellow"},
+                                         WrongTouch{3, "yellow"}, WrongTouch{1, "Green"}, WrongTouch{1, "Red"},
+                                         WrongTouch{2, "Purple"}, WrongTouch{3, "Green"}, WrongTouch{4, "Red"}),
+                         [](const auto& info) {
+                           return std::string(info.param.target) + "AtStep" + std::to_string(info.param.step);
+                         });
 
 TEST_F(Elves, ATouchedElfStaysHalfTransparentAndKeepsMoving) {
   startRunAt("Question14");
@@ -984,9 +983,9 @@ TEST_P(PresentsAtTheStart, EightPresentsInPairsTurnedAtRandom) {
   seedRandom(GetParam());
   game.run("wait 100\ngoto Question15");  // looked at before the first step moves them
   const json d = dump();
-  const std::vector<std::pair<std::string, float>> expected = {
-      {"Blue", 80}, {"Black", 180}, {"Green", 280}, {"Red", 380},
-      {"Pink", 80}, {"Purple", 180}, {"Yellow", 280}, {"Orange", 380}};
+  const std::vector<std::pair<std::string, float>> expected = {{"Blue", 80},    {"Black", 180}, {"Green", 280},
+                                                               {"Red", 380},    {"Pink", 80},   {"Purple", 180},
+                                                               {"Yellow", 280}, {"Orange", 380}};
   std::vector<json> presents;
   for (const auto& o : d["objects"])
     if (str(o["image"]).rfind("Present", 0) == 0) presents.push_back(o);

@@ -147,8 +147,7 @@ class PoinsettiaPoints : public QuestionsSixteenToTwenty {
     const json d = dump();
     for (const auto& o : d["objects"])
       if (o["kind"] == "text" && o["text"].is_string() && !o["text"].get<std::string>().empty() &&
-          o["text"].get<std::string>().find_first_not_of("0123456789") == std::string::npos &&
-          o["x"] == 340)
+          o["text"].get<std::string>().find_first_not_of("0123456789") == std::string::npos && o["x"] == 340)
         return o["text"];
     return "";
   }
@@ -175,9 +174,9 @@ TEST_F(PoinsettiaPoints, TheFlowerOnTheLeftTheCounterOnTheRightLaidTopToBottom) 
       const json& o = d["objects"][i];
       const std::string name = part.what;
       const bool arrow = name == "up" || name == "down";
-      const bool match = arrow ? o["image"] == "CounterButton.png" &&
-                                     std::abs(o["rotation"].get<float>()) == (name == "up" ? 0 : 180)
-                               : o["image"] == name || o["text"] == name;
+      const bool match =
+          arrow ? o["image"] == "CounterButton.png" && std::abs(o["rotation"].get<float>()) == (name == "up" ? 0 : 180)
+                : o["image"] == name || o["text"] == name;
       if (match) layer = static_cast<int>(i);
     }
     ASSERT_GE(layer, 0) << part.what;
@@ -298,8 +297,8 @@ struct MittenPlace {
   bool left;
 };
 const std::vector<MittenPlace> kMittenPlaces = {
-    {60, 103, true},   {152, 103, false}, {244, 103, false}, {336, 103, true},  {428, 103, false},
-    {60, 207, false},  {152, 207, false}, {244, 207, true},  {336, 207, false}, {428, 207, false},
+    {60, 103, true},  {152, 103, false}, {244, 103, false}, {336, 103, true},  {428, 103, false},
+    {60, 207, false}, {152, 207, false}, {244, 207, true},  {336, 207, false}, {428, 207, false},
 };
 
 class Mittens : public QuestionsSixteenToTwenty {
@@ -376,8 +375,7 @@ TEST_P(MittensOfASide, TappingEveryMittenOfTheSideMovesOnAtTheLast) {
   EXPECT_EQ(d["lives"], 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSides, MittensOfASide,
-                         testing::Values(SideCase{"left", 3}, SideCase{"right", 7}),
+INSTANTIATE_TEST_SUITE_P(BothSides, MittensOfASide, testing::Values(SideCase{"left", 3}, SideCase{"right", 7}),
                          [](const auto& info) { return std::string(info.param.side); });
 
 TEST_P(MittensOfASide, EveryTouchOnAMittenOfTheOtherSideCostsALife) {
@@ -519,8 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongLetterCase{"G", 'G'}, WrongLetterCase{"GIN", 'E'}, WrongLetterCase{"GINGE", 'B'},
                     WrongLetterCase{"GINGERBR", 'R'}, WrongLetterCase{"GINGERBRE", 'D'}),
     [](const auto& info) {
-      return std::string("After") + (*info.param.before ? info.param.before : "Nothing") + "Then" +
-             info.param.wrong;
+      return std::string("After") + (*info.param.before ? info.param.before : "Nothing") + "Then" + info.param.wrong;
     });
 
 TEST_F(LetterCookies, TheDecoysCostALifeEveryTime) {

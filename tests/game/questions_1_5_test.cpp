@@ -98,7 +98,6 @@ class FirstQuestions : public QuestionRun {
             index / 7};
   }
   static constexpr float kPitch = 33;
-
 };
 
 // ---------------- What each scene shows at entry ----------------
@@ -118,25 +117,25 @@ TEST_P(FirstScenesAtEntry, ObjectsStandInOrderWhereTheRiddleNeedsThem) {
   expectBottomToTop(dump(), title, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Questions1To5, FirstScenesAtEntry,
-    testing::Values(
-        Layout{"Question1",
-               {.width = 360, .size = 22, .y = 35, .color = {50, 50, 50}},
-               {{"SummerBackground.png", 240, 160, 700, 380}, {kTitle, 240, 35, -1, -1}, {kRect, 240, 160, 480, 320}}},
-        // The switch lies under the tree, at its centre.
-        Layout{"Question2",
-               {.width = 400, .size = 20, .y = 35},
-               {{"Background.png", 240, 160, 700, 380},
-                {kTitle, 240, 35, -1, -1},
-                {"LightSwitch.png", 240, 175, 39, 57},
-                {"ChristmasTreeOff.png", 240, 175, 185, 242}}},
-        Layout{"Question4",
-               {.width = 360, .size = 20, .y = 50, .lines = 2},
-               {{"Background.png", 240, 160, 700, 380},
-                {kTitle, 240, 50, -1, -1},
-                {"ToyBlaster.png", 240, 160, 254, 192}}}),
-    [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Questions1To5, FirstScenesAtEntry,
+                         testing::Values(Layout{"Question1",
+                                                {.width = 360, .size = 22, .y = 35, .color = {50, 50, 50}},
+                                                {{"SummerBackground.png", 240, 160, 700, 380},
+                                                 {kTitle, 240, 35, -1, -1},
+                                                 {kRect, 240, 160, 480, 320}}},
+                                         // The switch lies under the tree, at its centre.
+                                         Layout{"Question2",
+                                                {.width = 400, .size = 20, .y = 35},
+                                                {{"Background.png", 240, 160, 700, 380},
+                                                 {kTitle, 240, 35, -1, -1},
+                                                 {"LightSwitch.png", 240, 175, 39, 57},
+                                                 {"ChristmasTreeOff.png", 240, 175, 185, 242}}},
+                                         Layout{"Question4",
+                                                {.width = 360, .size = 20, .y = 50, .lines = 2},
+                                                {{"Background.png", 240, 160, 700, 380},
+                                                 {kTitle, 240, 50, -1, -1},
+                                                 {"ToyBlaster.png", 240, 160, 254, 192}}}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 // Question 5 draws its day; the number, the miss catcher and the hot spot over day 25 lie in this order.
 TEST_F(FirstQuestions, Question5TheDayTheCatcherAndTheSpotOfTheTwentyFifthLieInOrder) {
@@ -525,9 +524,9 @@ TEST_F(FirstQuestions, Question5EveryTouchOffChristmasDayCostsALife) {
   startRunAt("Question5");
   const int k = dayShown(dump());
   const Square before = squareOfDay(24), after = squareOfDay(26), above = squareOfDay(18), shown = squareOfDay(k);
-  const std::vector<std::string> wrong = {at(shown.x, shown.y), at(before.x, before.y), at(after.x, after.y),
-                                          at(above.x, above.y),  "240 35",               "30 290",
-                                          at(shown.x, shown.y)};
+  const std::vector<std::string> wrong = {
+      at(shown.x, shown.y), at(before.x, before.y), at(after.x, after.y), at(above.x, above.y), "240 35", "30 290",
+      at(shown.x, shown.y)};
   int expected = 10;
   for (const std::string& point : wrong) {
     game.run("tap " + point);

@@ -204,8 +204,8 @@ TEST(Question21Bulbs, TheRedBulbIsADropAndTheOrangeOneRound) {
     const char* image;
     bool drop;
   };
-  const Case cases[] = {{"LightRedOff.png", true}, {"LightRedOn.png", true}, {"LightOrangeOff.png", false},
-                        {"LightOrangeOn.png", false}};
+  const Case cases[] = {
+      {"LightRedOff.png", true}, {"LightRedOn.png", true}, {"LightOrangeOff.png", false}, {"LightOrangeOn.png", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     SDL_Surface* loaded = IMG_Load(eng::platform::assetPath(c.image).c_str());

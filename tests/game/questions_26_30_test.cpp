@@ -231,7 +231,7 @@ TEST_F(CandyCanes, AWrongAnswerWithTheLastLifeLeavesTheHatsShutUnderTheOffer) {
 
 constexpr const char* kStartOrder[] = {"Rudolph", "Donner", "Prancer", "Blitzen", "Dasher",
                                        "Comet",   "Vixen",  "Dancer",  "Cupid"};
-constexpr const char* kAlphabetical[] = {"Blitzen", "Comet",  "Cupid",   "Dancer", "Dasher",
+constexpr const char* kAlphabetical[] = {"Blitzen", "Comet",   "Cupid",   "Dancer", "Dasher",
                                          "Donner",  "Prancer", "Rudolph", "Vixen"};
 struct SlotPlace {
   float x, y;
@@ -623,16 +623,13 @@ TEST_P(OrnamentUpright, AWordLetGoOnOrnament1TiesItOnlyWhenItHangsUpright) {
   EXPECT_EQ(shownWords().size(), c.ties ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, OrnamentUpright,
-                         testing::Values(UprightCase{"Stopped18", true, 18, true},
-                                         UprightCase{"Stopped21", true, 21, false},
-                                         UprightCase{"Stopped339", true, 339, false},
-                                         UprightCase{"Stopped342", true, 342, true},
-                                         UprightCase{"Stopped360", true, 360, true},
-                                         UprightCase{"Spinning9", false, 9, false},
-                                         UprightCase{"Spinning339", false, 339, false},
-                                         UprightCase{"Spinning342", false, 342, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Angles, OrnamentUpright,
+    testing::Values(UprightCase{"Stopped18", true, 18, true}, UprightCase{"Stopped21", true, 21, false},
+                    UprightCase{"Stopped339", true, 339, false}, UprightCase{"Stopped342", true, 342, true},
+                    UprightCase{"Stopped360", true, 360, true}, UprightCase{"Spinning9", false, 9, false},
+                    UprightCase{"Spinning339", false, 339, false}, UprightCase{"Spinning342", false, 342, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrnamentStrings, TheWordCannotBeDraggedBelowTheLine) {
   game.run("drag 170 35 100 300");

@@ -348,11 +348,11 @@ TEST_F(RealSanta, TheTargetCoversTheWordsAndNoOther) {
   };
   const Span tap = wordsInTitle("Tap"), only = wordsInTitle("only");
   const Touch touches[] = {
-      {(tap.left + tap.right) / 2, tap.y, false},           // the other words of the title
+      {(tap.left + tap.right) / 2, tap.y, false},  // the other words of the title
       {(only.left + only.right) / 2, only.y, false},
-      {targetX - 48, title["y"].get<float>() - 11, true},   // the target's corners
+      {targetX - 48, title["y"].get<float>() - 11, true},  // the target's corners
       {targetX + 48, title["y"].get<float>() + 11, true},
-      {targetX + 53, title["y"], false},                     // just outside it
+      {targetX + 53, title["y"], false},  // just outside it
       {targetX, title["y"].get<float>() + 14, false},
   };
   for (const Touch& t : touches) {
@@ -471,8 +471,7 @@ TEST_F(LaterQuestions, Question39TheLastStrideEndsBeforeTheChange) {
   startRunAt("Question39");
   for (int stride = 0; stride < 9; ++stride) {
     const Skates s = skatesIn(dump());
-    game.run("tap " + (xOf(s.front) < xOf(s.back) ? at(xOf(s.boot), yOf(s.boot)) : onTheBackSkate(s)) +
-             "\nwait 250");
+    game.run("tap " + (xOf(s.front) < xOf(s.back) ? at(xOf(s.boot), yOf(s.boot)) : onTheBackSkate(s)) + "\nwait 250");
   }
   const Skates s = skatesIn(dump());
   ASSERT_LT(xOf(s.back), xOf(s.front));
@@ -639,8 +638,7 @@ TEST_P(Defences, EveryBallThatGetsThroughCostsALifeAndTheSceneEndsAt6200ms) {
   EXPECT_EQ(d["lives"], GetParam().livesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Question40, Defences,
-                         testing::Values(Defence{8, 10}, Defence{5, 7}, Defence{0, 2}),
+INSTANTIATE_TEST_SUITE_P(Question40, Defences, testing::Values(Defence{8, 10}, Defence{5, 7}, Defence{0, 2}),
                          [](const auto& info) { return "Smash" + std::to_string(info.param.smashes); });
 
 TEST_F(Snowballs, OneIsThrownEvery600msEightInAll) {

@@ -48,7 +48,7 @@ class NestedCandles : public LastQuestions {
   struct Spot {
     float x, y;
   };
-  static constexpr Spot kAside[8] = {{72, 165}, {408, 165}, {240, 82}, {240, 238},
+  static constexpr Spot kAside[8] = {{72, 165}, {408, 165}, {240, 82},  {240, 238},
                                      {120, 82}, {360, 82},  {120, 238}, {360, 238}};
 
   std::vector<json> candles() { return objectsShowing(dump(), "Candle.png"); }

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     Questions6To10, NextScenesAtEntry,
     testing::Values(
         // The title lies above the sleigh, the miss catcher below it.
-        Layout{"Question6", {{kRect, 240, 160, 480, 320}, {"Sleigh.png", 380, 160, 175, 118}, {kTitle, 240, 35, -1, -1}}},
+        Layout{"Question6",
+               {{kRect, 240, 160, 480, 320}, {"Sleigh.png", 380, 160, 175, 118}, {kTitle, 240, 35, -1, -1}}},
         // The stocking at 80 %; the coal 160 units to either side; the word over them all.
         Layout{"Question7",
                {{kTitle, 240, 35, -1, -1},
@@ -92,7 +93,6 @@ struct Release {
   bool launches;
 };
 void PrintTo(const Release& c, std::ostream* os) { *os << c.name; }
-
 
 class SleighRelease : public NextQuestions, public testing::WithParamInterface<Release> {};
 
@@ -124,8 +124,7 @@ TEST_P(SleighRelease, OnlyACentreAtOrLeftOfX20Launches) {
 INSTANTIATE_TEST_SUITE_P(Question6, SleighRelease,
                          testing::Values(Release{"AtExactly20", 20, 160, true},
                                          Release{"PastTheEdgeAndRaised", -40, 40, true},
-                                         Release{"OneUnitShort", 21, 160, false},
-                                         Release{"HalfWay", 200, 250, false},
+                                         Release{"OneUnitShort", 21, 160, false}, Release{"HalfWay", 200, 250, false},
                                          Release{"PulledRight", 460, 160, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -253,7 +252,6 @@ struct WordDrop {
 };
 void PrintTo(const WordDrop& c, std::ostream* os) { *os << c.name; }
 
-
 class StockingEdge : public NextQuestions, public testing::WithParamInterface<WordDrop> {};
 
 TEST_P(StockingEdge, AnyOverlapWithTheScaledStockingSolves) {
@@ -308,7 +306,6 @@ struct CoalRelease {
   bool dragged;  // dragged into the stocking, or only tapped
 };
 void PrintTo(const CoalRelease& c, std::ostream* os) { *os << c.name; }
-
 
 class CoalCosts : public NextQuestions, public testing::WithParamInterface<CoalRelease> {};
 
@@ -412,7 +409,6 @@ struct RubPoint {
 };
 void PrintTo(const RubPoint& c, std::ostream* os) { *os << c.name; }
 
-
 class RubReach : public SnowAngel, public testing::WithParamInterface<RubPoint> {};
 
 TEST_P(RubReach, OnlyMovesWhoseProbeOverlapsTheAngelCount) {
@@ -427,8 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Question8, RubReach,
                          testing::Values(RubPoint{"Centre", 0, 0, true}, RubPoint{"LeftEdge", -95, 0, true},
                                          RubPoint{"BottomRightCorner", 95, 95, true},
                                          RubPoint{"JustLeftOfIt", -96, 0, false},
-                                         RubPoint{"JustAboveIt", 0, -96, false},
-                                         RubPoint{"FarAway", 200, 140, false}),
+                                         RubPoint{"JustAboveIt", 0, -96, false}, RubPoint{"FarAway", 200, 140, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SnowAngel, Question8MovesOutsideTheAngelAndTapsNeverCount) {
@@ -652,26 +647,22 @@ struct Reading {
 };
 void PrintTo(const Reading& c, std::ostream* os) { *os << c.name; }
 
-
 class DeviceHeld : public NextQuestions, public testing::WithParamInterface<Reading> {};
 
 TEST_P(DeviceHeld, OnlyGravityOf06gUpTheScreensXAxisSolves) {
   const Reading r = GetParam();
   startRunAt("Question10");
-  game.run("accel " + std::to_string(r.gx) + " " + std::to_string(r.gy) + " " + std::to_string(r.gz) +
-           "\nwait 2300");
+  game.run("accel " + std::to_string(r.gx) + " " + std::to_string(r.gy) + " " + std::to_string(r.gz) + "\nwait 2300");
   EXPECT_EQ(scene(), r.solves ? "Question11" : "Question10");
 }
 
-INSTANTIATE_TEST_SUITE_P(Question10, DeviceHeld,
-                         testing::Values(Reading{"HeldNormally", -1, 0, 0, false},
-                                         Reading{"LyingFlat", 0, 0, -1, false},
-                                         Reading{"OnItsLeftSide", 0, -1, 0, false},
-                                         Reading{"OnItsRightSide", 0, 1, 0, false},
-                                         Reading{"NotQuiteFarEnough", 0.59f, 0, -0.8f, false},
-                                         Reading{"FarEnough", 0.6f, 0, -0.8f, true},
-                                         Reading{"UpsideDown", 1, 0, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Question10, DeviceHeld,
+    testing::Values(Reading{"HeldNormally", -1, 0, 0, false}, Reading{"LyingFlat", 0, 0, -1, false},
+                    Reading{"OnItsLeftSide", 0, -1, 0, false}, Reading{"OnItsRightSide", 0, 1, 0, false},
+                    Reading{"NotQuiteFarEnough", 0.59f, 0, -0.8f, false}, Reading{"FarEnough", 0.6f, 0, -0.8f, true},
+                    Reading{"UpsideDown", 1, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NextQuestions, Question10HeldNormallyItStaysTheSouthPole) {
   startRunAt("Question10");

@@ -88,7 +88,7 @@ class Readability : public Screens {
       const Ink ink = inkOf(with, without, b);
       EXPECT_GT(ink.pixels, 0) << where << ": \"" << t->text() << "\" draws nothing";
       EXPECT_GE(ink.share(), share) << where << ": \"" << t->text() << "\" in (" << t->fillColor().r << ", "
-                                             << t->fillColor().g << ", " << t->fillColor().b << ")";
+                                    << t->fillColor().g << ", " << t->fillColor().b << ")";
     }
   }
 

@@ -23,16 +23,16 @@ struct AtRest {
 // get through each take a life, whose number flies off as a new text, and every snowball of Question 40 is a new
 // picture (some 0.07 per step, the most of any scene). The title of Question 24 counts down in place.
 const AtRest kScenes[] = {
-    {"soundsscreen", 0}, {"menu", 0}, {"answers", 0}, {"gameover", 0}, {"gamecomplete", 0},
-    {"Question1", 0},  {"Question2", 0},  {"Question3", 0},  {"Question4", 0},  {"Question5", 0},
-    {"Question6", 0},  {"Question7", 0},  {"Question8", 0},  {"Question9", 0},  {"Question10", 0},
-    {"Question11", 0}, {"Question12", 9}, {"Question13", 0}, {"Question14", 0}, {"Question15", 0},
-    {"Question16", 0}, {"Question17", 0}, {"Question18", 0}, {"Question19", 0}, {"Question20", 0},
-    {"Question21", 0}, {"Question22", 0}, {"Question23", 0}, {"Question24", 0}, {"Question25", 0},
-    {"Question26", 0}, {"Question27", 0}, {"Question28", 0}, {"Question29", 0}, {"Question30", 0},
-    {"Question31", 0}, {"Question32", 0}, {"Question33", 0}, {"Question34", 0}, {"Question35", 0},
-    {"Question36", 0}, {"Question37", 0}, {"Question38", 0}, {"Question39", 0}, {"Question40", 24},
-    {"Question41", 0}, {"Question42", 0}, {"Question43", 0}, {"Question44", 0}, {"Question45", 0},
+    {"soundsscreen", 0}, {"menu", 0},       {"answers", 0},    {"gameover", 0},   {"gamecomplete", 0},
+    {"Question1", 0},    {"Question2", 0},  {"Question3", 0},  {"Question4", 0},  {"Question5", 0},
+    {"Question6", 0},    {"Question7", 0},  {"Question8", 0},  {"Question9", 0},  {"Question10", 0},
+    {"Question11", 0},   {"Question12", 9}, {"Question13", 0}, {"Question14", 0}, {"Question15", 0},
+    {"Question16", 0},   {"Question17", 0}, {"Question18", 0}, {"Question19", 0}, {"Question20", 0},
+    {"Question21", 0},   {"Question22", 0}, {"Question23", 0}, {"Question24", 0}, {"Question25", 0},
+    {"Question26", 0},   {"Question27", 0}, {"Question28", 0}, {"Question29", 0}, {"Question30", 0},
+    {"Question31", 0},   {"Question32", 0}, {"Question33", 0}, {"Question34", 0}, {"Question35", 0},
+    {"Question36", 0},   {"Question37", 0}, {"Question38", 0}, {"Question39", 0}, {"Question40", 24},
+    {"Question41", 0},   {"Question42", 0}, {"Question43", 0}, {"Question44", 0}, {"Question45", 0},
 };
 
 class RestAllocations : public testing::TestWithParam<AtRest> {};

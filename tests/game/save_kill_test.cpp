@@ -36,8 +36,8 @@ void tell(int fd, Message m) {
   if (::write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(3);
 }
 
-// The child: the save store opened as a start opens it, then progress written again and again. The save's size changes with
-// every write, so a write torn in the middle could not pass for a whole one.
+// The child: the save store opened as a start opens it, then progress written again and again. The save's size changes
+// with every write, so a write torn in the middle could not pass for a whole one.
 [[noreturn]] void startAndWriteForever(const std::string& documents, int toParent) {
   // Only the documents folder is set up: SDL has no part in the save, and a start without it is quick enough
   // for the kills to fall mostly while files are written.
@@ -81,9 +81,9 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheProgressLastWritten) {
 
   const int trials = trialsWanted();
   std::mt19937 rng(20261224);
-  long long last = 1;          // the newest progress known to be on disk
+  long long last = 1;           // the newest progress known to be on disk
   long long previousStart = 1;  // what the previous start found: the backup holds it
-  double startMs = 0;          // how long a start takes, as measured by the first trial
+  double startMs = 0;           // how long a start takes, as measured by the first trial
   int foundLast = 0, foundInFlight = 0, killedBeforeStart = 0;
   long long writes = 0;
 
@@ -156,9 +156,10 @@ TEST(SaveUnderKill, EveryStartAfterAKillFindsTheProgressLastWritten) {
     last = std::max(found, lastWritten);
   }
 
-  std::printf("%d kills (a start takes %.0f ms): %d before the start was told, %d starts found the last progress "
-              "written, %d the one being written; %lld writes in all\n",
-              trials, startMs, killedBeforeStart, foundLast, foundInFlight, writes);
+  std::printf(
+      "%d kills (a start takes %.0f ms): %d before the start was told, %d starts found the last progress "
+      "written, %d the one being written; %lld writes in all\n",
+      trials, startMs, killedBeforeStart, foundLast, foundInFlight, writes);
   RecordProperty("kills", trials);
   RecordProperty("writes", static_cast<int>(writes));
   EXPECT_GT(writes, 0) << "no trial lived long enough to write";

@@ -131,7 +131,7 @@ TEST_F(ModeSelection, OpenModesShowTheirBestRecordUnderTheirName) {
   saveBeforeLaunch({{"ModeMirror", 1LL},
                     {"ModeEndurance", 1LL},
                     {"BestTime40", 95LL},
-                    {"BestTimeMirror40", 3725LL},  // a slow run
+                    {"BestTimeMirror40", 3725LL},      // a slow run
                     {"BestTimeSuddenDeath40", 300LL},  // kept from a run, but the mode is locked again here
                     {"BestScoreEndurance", 45LL}});
   launchToModeSelection();
@@ -216,7 +216,7 @@ TEST_F(ModeSelection, OwnedPrizesOpenModesOnTheVisitItself) {
     int owned;
     bool suddenDeath, endurance, mirror;
   };
-  const Case cases[] = {{6, false, false, false}, {7, true, false, false},  {13, true, false, false},
+  const Case cases[] = {{6, false, false, false}, {7, true, false, false}, {13, true, false, false},
                         {14, true, true, false},  {20, true, true, false}, {21, true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.owned) + " prizes owned");

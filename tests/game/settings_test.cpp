@@ -37,8 +37,14 @@ TEST(SaveFormat, Base64MatchesTheStandardAlphabetWithPadding) {
     std::string bytes, text;
   };
   const Case cases[] = {
-      {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xfb\xff\xbf", "+/+/"},
       {std::string("\0\x01", 2), "AAE="},
   };
   for (const Case& c : cases) {
@@ -50,8 +56,8 @@ TEST(SaveFormat, Base64MatchesTheStandardAlphabetWithPadding) {
 TEST(SaveFormat, Base64ReadsUnpaddedTextsAndRejectsMalformedOnes) {
   EXPECT_EQ(savecodec::fromBase64("Zg"), "f");
   EXPECT_EQ(savecodec::fromBase64("Zm9vYmE"), "fooba");
-  for (const char* bad : {"Z", "Zm9vY", "Zg=", "Zg===", "Z===", "Zm=9", "Zm9v\n", "Zm 9v", "Zm9v-_==", "Zh==",
-                          "Zm9="}) {
+  for (const char* bad :
+       {"Z", "Zm9vY", "Zg=", "Zg===", "Z===", "Zm=9", "Zm9v\n", "Zm 9v", "Zm9v-_==", "Zh==", "Zm9="}) {
     EXPECT_EQ(savecodec::fromBase64(bad), std::nullopt) << bad;
   }
 }
@@ -104,9 +110,9 @@ TEST(SaveFormat, TenCharactersAreEnoughForASave) {
 }
 
 TEST(SaveFormat, ValuesThatAreNeitherWholeNumbersNorTextsAreDropped) {
-  const std::string text = base64(
-      R"({"Count":7,"Name":"elf","Whole":2.0,"Half":2.5,"Flag":true,"Nothing":null,"List":[1],)"
-      R"("Table":{"a":1},"Negative":-3,"TooBig":18446744073709551615})");
+  const std::string text =
+      base64(R"({"Count":7,"Name":"elf","Whole":2.0,"Half":2.5,"Flag":true,"Nothing":null,"List":[1],)"
+             R"("Table":{"a":1},"Negative":-3,"TooBig":18446744073709551615})");
   EXPECT_EQ(settings::decode(text),
             (Table{{"Count", 7LL}, {"Name", std::string("elf")}, {"Whole", 2LL}, {"Negative", -3LL}}));
 }
@@ -175,8 +181,8 @@ TEST_F(SaveStore, OpensFromWhatTheFilesHold) {
   }
 
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.what) + (c.backup ? c.backup == damagedBackup ? ", damaged backup" : ", good backup"
-                                                 : ", no backup"));
+    SCOPED_TRACE(std::string(c.what) +
+                 (c.backup ? c.backup == damagedBackup ? ", damaged backup" : ", good backup" : ", no backup"));
     put(settings::kSaveFile, c.save);
     put(settings::kBackupFile, c.backup);
     settings::resetForTests();

@@ -26,13 +26,14 @@ Harness::Harness(HarnessOptions o, std::function<void()> startup) {
   opts.controlsCard = o.controlsCard;
   eng::platform::setProtocolOutput([this](const std::string& line) { output_.push_back(line); });
   eng::platform::setProtocolErrorOutput([this](const std::string& line) { errors_.push_back(line); });
-  eng::platform::startHeadless(opts, startup ? startup : [] {});
+  eng::platform::startHeadless(
+      opts, startup ? startup : [] {});
   // ZORBIC_RECORD_SCRIPT=FILE keeps every line this run is sent, as a script the headless runner replays with the
   // flags written at its top (the benchmarks replay a whole run recorded this way).
   if (const char* path = std::getenv("ZORBIC_RECORD_SCRIPT"); path != nullptr && *path != '\0') {
     record_ = std::make_unique<std::ofstream>(path, std::ios::trunc);
-    *record_ << "# zorbic --headless --seed " << o.seed << " --size " << o.width << "x" << o.height
-             << " --platform " << o.platform << " --platform-version " << o.platformVersion << "\n";
+    *record_ << "# zorbic --headless --seed " << o.seed << " --size " << o.width << "x" << o.height << " --platform "
+             << o.platform << " --platform-version " << o.platformVersion << "\n";
   }
 }
 

@@ -18,7 +18,7 @@ struct HarnessOptions {
   int width = 1440, height = 960;
   std::string platform = "Linux";
   std::string platformVersion = "6.1.0";
-  std::string assetDir;  // empty: the build's assets
+  std::string assetDir;       // empty: the build's assets
   bool controlsCard = false;  // a first launch shows the controls card, as in a window
 };
 

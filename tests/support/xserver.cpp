@@ -24,8 +24,7 @@ bool onPath(const std::string& program) {
   return false;
 }
 
-Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             const fs::path& log) {
+Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, const fs::path& log) {
   pid_ = ::fork();
   if (pid_ == 0) {
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
