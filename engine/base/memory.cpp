@@ -4,6 +4,10 @@
 
 #include "base/memory.h"
 
+// Any C library header says which C library this is; without one, __GLIBC__ is never defined here and the pages
+// would silently stay ours.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -14,10 +18,11 @@ namespace {
 long gGivenBack = 0;
 }
 
+// Counts only the times the pages really went back, so that the tests see a build where they cannot.
 void giveBackFreedMemory() {
-  ++gGivenBack;
 #if defined(__GLIBC__)
   malloc_trim(0);
+  ++gGivenBack;
 #endif
 }
 

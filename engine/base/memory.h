@@ -4,7 +4,7 @@
 namespace eng::detail {
 
 // Hands the pages of freed heap back to the system (where the C library can): after a scene's pictures
-// went and when the engine shuts down. Counted, for tests.
+// went and when the engine shuts down. Counted when the pages really went back, for tests.
 void giveBackFreedMemory();
 long freedMemoryGivenBack();
 
