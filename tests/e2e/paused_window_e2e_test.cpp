@@ -65,6 +65,9 @@ TEST(PausedWindow, ClicksOnTheVeilAndTheClickThatGivesTheFocusBackCostNoLife) {
     game.click(20, 300);
     std::this_thread::sleep_for(300ms);
   }
+  // Well apart from the focus coming back: a press just before it would be taken for the click that brought it,
+  // and on a busy machine 300 ms can shrink below that margin.
+  std::this_thread::sleep_for(1200ms);
   game.xdotool("windowfocus %W");
   game.click(20, 300);
   std::this_thread::sleep_for(1500ms);
