@@ -23,14 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::lines;
 using namespace std::chrono_literals;
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 constexpr const char* kStatePrefix = "# the game's state at the exit: ";
 

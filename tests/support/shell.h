@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 // The whole file, byte for byte; empty when it cannot be read.
 std::string readWhole(const std::filesystem::path& file);
+// The text's lines, without their line ends.
+std::vector<std::string> lines(const std::string& text);
 
 // The command's exit status (128 and more for a signal), what it printed and what it printed on standard error,
 // which are kept in `log` + ".out" and ".err" as well.
